@@ -1,0 +1,31 @@
+#pragma once
+// Pixel data and the sprites cut from it. Decoding and encoding live in platform/.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace zeko {
+
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width*height*4 bytes, top row first; may stay empty for textures owned by a player
+    std::uint64_t version = 0;       // bumped whenever the pixels change, so renderers re-upload
+    std::string source;              // where it came from: a built-in name or an address
+    static std::shared_ptr<Texture> Create(int width, int height, std::string source = {});
+};
+
+struct Sprite {
+    std::shared_ptr<const Texture> texture;
+    Rect rect;                 // in texture pixels, origin bottom left
+    Vec2 pivot{0.5f, 0.5f};
+    std::string name;          // the built-in picture's name or the address it was loaded from
+    bool builtin = false;      // built-in vector pictures are redrawn crisp at their drawn size
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<const Texture> texture, std::string name,
+                                               Vec2 pivot = {0.5f, 0.5f});
+};
+
+} // namespace zeko

@@ -1,0 +1,83 @@
+#pragma once
+// Scroll areas and their scrollbars.
+#include <memory>
+
+#include "engine/behaviour.h"
+#include "engine/listeners.h"
+#include "engine/pointer.h"
+
+namespace zeko {
+
+class Element;
+class Scrollbar;
+
+// Scrolls a top-pivoted content inside a viewport by drag, with inertia and elastic overscroll.
+// content.anchoredPosition.y is 0 at the top and grows as the user scrolls down.
+class ScrollRect : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    enum class MovementType { Unrestricted, Elastic, Clamped };
+
+    Element* content = nullptr;
+    Element* viewport = nullptr;      // null: the scroll rect's own element
+    bool horizontal = false;
+    bool vertical = true;
+    MovementType movementType = MovementType::Elastic;
+    float elasticity = 0.1f;
+    bool inertia = true;
+    float decelerationRate = 0.135f;
+    float scrollSensitivity = 1;
+    Scrollbar* horizontalScrollbar = nullptr;
+    Scrollbar* verticalScrollbar = nullptr;
+    Listeners<Vec2> onValueChanged;   // normalizedPosition
+
+    Vec2 velocity{};                  // layout units per second
+    // (0..1, 0..1); y is 1 at the top, 0 at the bottom.
+    Vec2 normalizedPosition() const;
+    void SetNormalizedPosition(Vec2 p);
+    float verticalNormalizedPosition() const { return normalizedPosition().y; }
+    void SetVerticalNormalizedPosition(float v);
+    bool dragging() const { return m_dragging; }
+    void StopMovement() { velocity = {}; }
+    // Moving: dragged, gliding by inertia or springing back.
+    bool IsMoving() const;
+
+    void OnBeginDrag(PointerEventData&) override;
+    void OnDrag(PointerEventData&) override;
+    void OnEndDrag(PointerEventData&) override;
+    void LateUpdate() override;
+    const char* Kind() const override { return "scrollRect"; }
+    std::unique_ptr<Component> Clone(const CloneMap& map) const override;
+
+private:
+    bool m_dragging = false;
+    Vec2 m_pointerStart{}, m_contentStart{};
+    Vec2 m_prevPosition{};
+};
+
+// Value 1 at the top, 0 at the bottom. Hides itself (inactive) while the content fits.
+class Scrollbar : public Behaviour, public IDragHandler, public IPointerDownHandler {
+public:
+    enum class Direction { BottomToTop, TopToBottom, LeftToRight, RightToLeft };
+
+    Element* handleRect = nullptr;
+    Direction direction = Direction::BottomToTop;
+    Listeners<float> onValueChanged;
+
+    float value() const { return m_value; }
+    void SetValue(float v);
+    float size() const { return m_size; }
+    void SetSize(float s);
+
+    void OnPointerDown(PointerEventData&) override;
+    void OnDrag(PointerEventData&) override;
+    const char* Kind() const override { return "scrollbar"; }
+    std::unique_ptr<Component> Clone(const CloneMap& map) const override;
+
+private:
+    // Recomputes the handle's anchors; only when value or size change, so anchors written by code stay.
+    void UpdateHandle();
+    float m_value = 1;
+    float m_size = 1;
+};
+
+} // namespace zeko
