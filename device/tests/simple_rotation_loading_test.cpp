@@ -1,0 +1,59 @@
+#include "device/simple_rotation_loading.h"
+
+#include <cmath>
+#include <vector>
+
+#include "device_test.h"
+
+using namespace zeko;
+
+namespace {
+float Normalized(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    return d < 0 ? d + 360 : d;
+}
+} // namespace
+
+TEST_F(Device, RotationLoadingTurnsInStepsAtItsTimeStep) {
+    struct Case {
+        float timeStep, oneStepAngle;
+        int framesPerStep;
+    };
+    const Case cases[] = {
+        {0.1f, -30, 6},   // ten jumps a second, clockwise
+        {0.25f, 45, 15},
+        {0.5f, -90, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeStep);
+        Element& spinner = Add("Loading");
+        Element& icon = Add("Icon", &spinner);
+        auto* loading = spinner.AddComponent<SimpleRotationLoading>();
+        loading->_mainIcon = &icon;
+        loading->_timeStep = c.timeStep;
+        loading->_oneStepAngle = c.oneStepAngle;
+
+        const int frames = 600;  // ten seconds
+        std::vector<int> stepFrames;
+        float angle = icon.localEulerAngles().z;
+        for (int frame = 1; frame <= frames; ++frame) {
+            Frames(1);
+            const float now = icon.localEulerAngles().z;
+            if (now != angle) stepFrames.push_back(frame);
+            angle = now;
+        }
+        ASSERT_EQ(int(stepFrames.size()), frames / c.framesPerStep);
+        for (size_t i = 0; i < stepFrames.size(); ++i) EXPECT_EQ(stepFrames[i], int(i + 1) * c.framesPerStep) << "step " << i;
+        EXPECT_NEAR(Normalized(angle), Normalized(c.oneStepAngle * float(stepFrames.size())), 0.01f);
+        scene.DestroyImmediate(&spinner);
+    }
+}
+
+TEST_F(Device, RotationLoadingWithoutIconReportsItAndTurnsNothing) {
+    Element& spinner = Add("Loading");
+    spinner.AddComponent<SimpleRotationLoading>();
+    Frames(30);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("_mainIcon"), std::string::npos);
+    EXPECT_NE(errors[0].find("Loading"), std::string::npos);
+}
