@@ -1,0 +1,49 @@
+#include "common/confined_path.h"
+
+namespace zeko {
+
+namespace {
+
+// The path as it may appear in a log line: control bytes shown as '?'.
+std::string Printable(std::string_view path) {
+    std::string shown;
+    for (char c : path) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return shown;
+}
+
+Error Refused(std::string_view path, std::string_view why) {
+    return Error{"refused path \"" + Printable(path) + "\": " + std::string(why)};
+}
+
+}  // namespace
+
+Result<void> CheckRelativePath(std::string_view path) {
+    if (path.empty()) return Refused(path, "empty");
+    if (path.front() == '/') return Refused(path, "absolute");
+    if (path.find('\0') != std::string_view::npos) return Refused(path, "holds a NUL byte");
+    if (path.find('\\') != std::string_view::npos) return Refused(path, "holds a backslash");
+    std::string_view rest = path;
+    for (;;) {
+        const auto slash = rest.find('/');
+        const auto segment = rest.substr(0, slash);
+        if (segment == "." || segment == "..") return Refused(path, "has a \".\" or \"..\" segment");
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return {};
+}
+
+Result<void> CheckNameSegment(std::string_view name) {
+    if (name.find('/') != std::string_view::npos) return Refused(name, "a name may not hold '/'");
+    return CheckRelativePath(name);
+}
+
+Result<std::string> JoinConfined(std::string_view root, std::string_view path) {
+    if (auto checked = CheckRelativePath(path); !checked) return Error{checked.error()};
+    std::string joined(root);
+    if (!joined.empty() && joined.back() != '/') joined += '/';
+    joined += path;
+    return joined;
+}
+
+} // namespace zeko

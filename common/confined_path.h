@@ -1,0 +1,26 @@
+#pragma once
+// The one rule for paths and names that come from the server (file-list pieces, text paths,
+// deleted-file names, design picture names, ids used in file names): they must stay below the
+// root they are joined to. Refused: an empty path, an absolute one, a "." or ".." segment, a NUL
+// byte or a backslash. Nothing is decoded: "%2e%2e" is a plain name here, and the address
+// builder encodes its '%' again, so it never becomes ".." anywhere.
+#include <string>
+#include <string_view>
+
+#include "engine/result.h"
+
+namespace zeko {
+
+// A relative path below a root ("targets/T1/video/intro.webm"); empty segments ("a//b") are
+// harmless and allowed.
+Result<void> CheckRelativePath(std::string_view path);
+
+// A single name used inside a file name or folder name (target id, account, room): the path rule,
+// and no '/'.
+Result<void> CheckNameSegment(std::string_view name);
+
+// root joined with a checked relative path: "root/path", with no second '/' when root already
+// ends in one. The error text names the refused path and why.
+Result<std::string> JoinConfined(std::string_view root, std::string_view path);
+
+} // namespace zeko

@@ -1,0 +1,64 @@
+#include "common/text_records.h"
+
+#include "common/text_trim.h"
+
+namespace zeko {
+
+namespace {
+std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const auto at = text.find(separator);
+        if (at == std::string_view::npos) break;
+        pieces.push_back(text.substr(0, at));
+        text.remove_prefix(at + separator.size());
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+}  // namespace
+
+std::vector<std::string_view> SplitParts(std::string_view text) {
+    return SplitAt(text, "|||");
+}
+
+std::vector<std::string_view> SplitPieces(std::string_view text) {
+    return SplitAt(text, "}");
+}
+
+std::vector<std::string_view> SplitRecords(std::string_view text) {
+    std::vector<std::string_view> records;
+    for (auto piece : SplitPieces(text))
+        if (!piece.empty()) records.push_back(piece);
+    return records;
+}
+
+std::vector<std::string_view> SplitNonBlankRecords(std::string_view text) {
+    std::vector<std::string_view> records;
+    for (auto piece : SplitPieces(text))
+        if (!IsBlank(piece)) records.push_back(piece);
+    return records;
+}
+
+StringRow SplitFields(std::string_view record) {
+    StringRow row;
+    for (auto field : SplitAt(record, "{")) row.emplace_back(field);
+    return row;
+}
+
+StringTable ParseRecordTable(std::string_view text) {
+    StringTable table;
+    for (auto record : SplitRecords(text)) table.push_back(SplitFields(record));
+    return table;
+}
+
+StringTable ParseSlotTable(std::string_view text) {
+    const auto pieces = SplitPieces(text);
+    StringTable table(pieces.size());
+    std::size_t slot = 0;
+    for (auto piece : pieces)
+        if (!piece.empty()) table[slot++] = SplitFields(piece);
+    return table;
+}
+
+} // namespace zeko
