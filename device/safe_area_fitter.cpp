@@ -8,7 +8,8 @@ namespace zeko {
 void SafeAreaFitter::OnAttach() {
     Behaviour::OnAttach();
     Panel = &element();
-    Refresh();
+    // An element built outside the scene is fitted by its first Update instead.
+    if (element().scene()) Refresh();
 }
 
 void SafeAreaFitter::Refresh() {

@@ -7,11 +7,15 @@
 namespace zeko {
 
 void SimpleRotationLoading::OnAttach() {
-    Behaviour::OnAttach();
-    _startTime = scene().time();
+    if (Scene* s = element().scene()) {
+        _startTime = s->time();
+        m_startTimeTaken = true;
+    }
 }
 
 void SimpleRotationLoading::Start() {
+    // Steps count from creation; an element built outside the scene counts from its start.
+    if (!m_startTimeTaken) _startTime = scene().time();
     if (!_mainIcon) LogError("SimpleRotationLoading on " + element().Path() + ": _mainIcon is not set; nothing turns");
 }
 

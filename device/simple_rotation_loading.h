@@ -16,6 +16,9 @@ public:
 
 protected:
     void OnAttach() override;
+
+private:
+    bool m_startTimeTaken = false;
 };
 
 } // namespace zeko

@@ -78,3 +78,12 @@ TEST_F(Device, SafeAreaWaitsForAScreenSize) {
     EXPECT_EQ(fitter->LastSafeArea, (Rect{0, 0, 1080, 1920}));
     ExpectAnchors(panel, {0, 0}, {1, 0.97f});
 }
+
+TEST_F(Device, SafeAreaFitsAPanelBuiltOutsideTheSceneAtItsFirstFrame) {
+    SetScreen(scene, 1080, 2340, {0, 96, 1080, 2148});
+    auto detached = std::make_unique<Element>("SafeArea");
+    detached->AddComponent<SafeAreaFitter>();
+    Element& panel = *scene.root().AppendChild(std::move(detached));
+    Frames(1);
+    ExpectAnchors(panel, {0, 96.0f / 2340}, {1, 0.97f});
+}
