@@ -1,0 +1,451 @@
+#include "zeko/server/ContentServer.h"
+
+#include <fcntl.h>
+#include <httplib.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <thread>
+
+#include "Answers.h"
+#include "ContentLoader.h"
+#include "FileHash.h"
+#include "FileIndex.h"
+#include "Form.h"
+#include "Paths.h"
+#include "RequestTable.h"
+#include "SearchIndex.h"
+#include "TextRules.h"
+
+namespace zeko::server {
+
+std::string DefaultPathToken() { return ZEKO_SERVER_DEFAULT_PATH_TOKEN; }
+
+namespace {
+
+constexpr size_t kMaxBody = 64 * 1024;
+constexpr size_t kChunk = 256 * 1024;
+
+bool IsLoopbackHost(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+bool IsLoopbackPeer(const std::string& address) {
+    return address == "::1" || address.rfind("127.", 0) == 0 || address.rfind("::ffff:127.", 0) == 0;
+}
+
+std::string ContentType(std::string_view path) {
+    const std::string ext = LowerExtension(path);
+    static const std::pair<std::string_view, std::string_view> kTypes[] = {
+        {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"}, {".png", "image/png"}, {".webp", "image/webp"}, {".gif", "image/gif"},
+        {".svg", "image/svg+xml"}, {".mp4", "video/mp4"}, {".m4v", "video/mp4"}, {".webm", "video/webm"}, {".ogv", "video/ogg"},
+        {".ogg", "audio/ogg"}, {".mp3", "audio/mpeg"}, {".m4a", "audio/mp4"}, {".wav", "audio/wav"}, {".pdf", "application/pdf"},
+        {".txt", "text/plain; charset=utf-8"}, {".dat", "text/plain; charset=utf-8"}, {".json", "application/json"},
+        {".html", "text/html; charset=utf-8"},
+    };
+    for (const auto& [e, type] : kTypes) {
+        if (e == ext) return std::string(type);
+    }
+    return "application/octet-stream";
+}
+
+std::string DefaultIndexPath(const std::filesystem::path& contentDir) {
+    std::filesystem::path state;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && *xdg) state = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home) state = std::filesystem::path(home) / ".local" / "state";
+    else state = std::filesystem::temp_directory_path();
+    std::error_code error;
+    const std::string absolute = std::filesystem::weakly_canonical(contentDir, error).string();
+    return (state / "zeko-server" / ("index-" + HashBytes(absolute).substr(0, 16) + ".sqlite")).string();
+}
+
+// What the access log needs of the request in flight on this worker thread.
+struct RequestLog {
+    std::chrono::steady_clock::time_point started;
+    std::string requestClass = "-";
+};
+thread_local RequestLog t_requestLog;
+
+} // namespace
+
+struct ContentServer::Impl {
+    ServerOptions options;
+    std::shared_ptr<spdlog::logger> log;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<FileIndex> index;
+    std::unique_ptr<SearchIndex> search;
+    FaultInjector faults;
+
+    std::mutex snapshotMutex;
+    std::shared_ptr<const Snapshot> snapshot;
+    std::mutex rescanMutex;
+
+    std::unique_ptr<httplib::Server> http;
+    std::thread listenThread;
+    std::thread rescanThread;
+    int port = 0;
+    bool tls = false;
+
+    std::mutex stopMutex;
+    std::condition_variable stopSignal;
+    bool stopping = false;
+
+    std::int64_t Now() const { return options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr)); }
+
+    std::shared_ptr<const Snapshot> Current() {
+        std::lock_guard lock(snapshotMutex);
+        return snapshot;
+    }
+
+    Result<RescanReport> Scan() {
+        std::lock_guard scanLock(rescanMutex);
+        const auto started = std::chrono::steady_clock::now();
+        const std::shared_ptr<const Snapshot> previous = Current();
+        auto content = LoadContent(options.contentDir, previous ? &previous->content : nullptr);
+        if (!content) return Error{content.error()};
+        for (const auto& warning : content->warnings) log->warn("{}", warning);
+        auto report = index->Apply(*content, Now());
+        if (!report) return Error{report.error()};
+        std::unordered_map<std::string, std::int64_t> stamps;
+        for (const auto& room : content->rooms) stamps[room.id] = index->RoomContentStamp(room.id);
+        if (auto r = search->Replace(*content, stamps); !r) return Error{r.error()};
+        auto next = BuildSnapshot(std::move(*content), *index);
+        {
+            std::lock_guard lock(snapshotMutex);
+            snapshot = std::move(next);
+        }
+        report->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return report;
+    }
+
+    // Waits up to delay; returns early when the server stops.
+    void Sleep(std::chrono::milliseconds delay) {
+        std::unique_lock lock(stopMutex);
+        stopSignal.wait_for(lock, delay, [&] { return stopping; });
+    }
+
+    void AnswerFault(const FaultAction& action, httplib::Response& res, std::string body, const std::string& contentType) {
+        if (action.kind == FaultAction::Kind::Status) {
+            res.status = action.status;
+            res.set_content("fault injected\n", "text/plain");
+            return;
+        }
+        // A cut: announce the whole length, send half, then drop the connection.
+        auto shared = std::make_shared<std::string>(std::move(body));
+        res.set_content_provider(shared->size(), contentType, [shared](size_t offset, size_t, httplib::DataSink& sink) {
+            const size_t half = shared->size() / 2;
+            if (offset < half) sink.write(shared->data() + offset, half - offset);
+            return false;
+        });
+    }
+
+    void HandleControl(const httplib::Request& req, httplib::Response& res) {
+        t_requestLog.requestClass = "control";
+        if (req.path != "/") return Plain(res, 404, "not found");
+        const size_t question = req.target.find('?');
+        const std::string_view query = question == std::string::npos ? std::string_view{} : std::string_view(req.target).substr(question + 1);
+        auto queryFields = ParseForm(query);
+        if (!queryFields) return Plain(res, 400, queryFields.error());
+        std::string module, requestClass;
+        for (const auto& field : *queryFields) {
+            if (field.name == "module") module = field.value;
+            else if (field.name == "class") requestClass = field.value;
+            else return Plain(res, 400, "unknown query parameter");
+        }
+        const RequestSpec* spec = module == "users" ? FindRequestByClass(requestClass) : nullptr;
+        if (!spec) return Plain(res, 404, "unknown request class");
+        t_requestLog.requestClass = std::string(spec->shortName);
+
+        const std::string type = req.get_header_value("Content-Type");
+        if (!type.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0) return Plain(res, 400, "the body must be an HTML form");
+        if (!IsValidUtf8(req.body)) return Plain(res, 400, "the body is not UTF-8");
+        auto form = ParseForm(req.body);
+        if (!form) return Plain(res, 400, form.error());
+        if (std::string problem = CheckForm(*spec, *form); !problem.empty()) return Plain(res, 400, problem);
+
+        const FaultAction fault = faults.Decide(spec->shortName, false);
+        if (fault.delay.count() > 0) Sleep(fault.delay);
+        const auto current = Current();
+        const RequestContext context{*current, *index, *search, Now(), *form};
+        Reply reply = spec->handler(context);
+        if (fault.kind != FaultAction::Kind::None && reply.status == 200) {
+            return AnswerFault(fault, res, std::move(reply.body), "text/plain; charset=utf-8");
+        }
+        res.status = reply.status;
+        res.set_content(std::move(reply.body), "text/plain; charset=utf-8");
+    }
+
+    static void Plain(httplib::Response& res, int status, const std::string& text) {
+        res.status = status;
+        res.set_content(text + "\n", "text/plain; charset=utf-8");
+    }
+
+    void HandleFile(const httplib::Request& req, httplib::Response& res) {
+        t_requestLog.requestClass = "file";
+        const std::string prefix = "/" + options.pathToken + "/";
+        if (req.path.rfind(prefix, 0) != 0) return Plain(res, 404, "not found");
+        const std::string_view rest = std::string_view(req.path).substr(prefix.size());
+        const auto current = Current();
+        const Content& content = current->content;
+
+        const auto split = [](std::string_view text, std::string_view& first) -> std::optional<std::string_view> {
+            const size_t slash = text.find('/');
+            if (slash == std::string_view::npos) return std::nullopt;
+            first = text.substr(0, slash);
+            return text.substr(slash + 1);
+        };
+        std::string_view first, second;
+        auto afterFirst = split(rest, first);
+        if (!afterFirst) return Plain(res, 404, "not found");
+        auto afterSecond = split(*afterFirst, second);
+        if (!afterSecond) return Plain(res, 404, "not found");
+
+        const ContentFile* file = nullptr;
+        std::string_view shortName;
+        if (first == "Grupe") {
+            shortName = "group-file";
+            t_requestLog.requestClass = std::string(shortName);
+            if (auto problem = RequestPathProblem(*afterSecond)) return Plain(res, 400, *problem);
+            const Group* group = content.FindGroup(std::string(second));
+            if (!group) return Plain(res, 404, "not found");
+            const std::string path(*afterSecond);
+            if (auto it = group->fileByPath.find(path); it != group->fileByPath.end()) {
+                file = &group->files[it->second];
+            } else if (auto source = group->roomPictureSource.find(path); source != group->roomPictureSource.end()) {
+                const Room* room = content.FindRoom(source->second.first);
+                if (auto rit = room->fileByPath.find(source->second.second); rit != room->fileByPath.end()) file = &room->files[rit->second];
+            }
+        } else {
+            const Room* room = content.FindRoom(std::string(second));
+            if (!room || room->account != first) return Plain(res, 404, "not found");
+            std::string_view path = *afterSecond;
+            const bool design = path.rfind("/DeviceImages/", 0) == 0 || path.rfind("DeviceImages/", 0) == 0;
+            shortName = design ? "design-picture" : "room-file";
+            t_requestLog.requestClass = std::string(shortName);
+            if (design) path.remove_prefix(path.find('/', 1) + 1);
+            if (auto problem = RequestPathProblem(path)) return Plain(res, 400, *problem);
+            if (design) {
+                if (auto it = room->designPictureByName.find(std::string(path)); it != room->designPictureByName.end()) file = &room->files[it->second];
+            } else if (auto it = room->fileByPath.find(std::string(path)); it != room->fileByPath.end()) {
+                file = &room->files[it->second];
+            }
+        }
+        if (!file || (file->cls != FileClass::Content && file->cls != FileClass::Text && file->cls != FileClass::DesignPicture)) {
+            return Plain(res, 404, "not found");
+        }
+
+        const FaultAction fault = faults.Decide(shortName, true);
+        if (fault.delay.count() > 0) Sleep(fault.delay);
+        if (fault.kind == FaultAction::Kind::Status) return AnswerFault(fault, res, {}, {});
+
+        const std::string type = ContentType(file->path);
+        if (file->cls == FileClass::Text) {
+            // Served as the app writes an inline text: UTF-8 with a byte-order mark.
+            std::string body = std::string(kByteOrderMark) + file->text;
+            if (fault.kind == FaultAction::Kind::Cut) return AnswerFault(fault, res, std::move(body), type);
+            res.set_content(std::move(body), type);
+            return;
+        }
+        const int fd = ::open(file->absolute.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) return Plain(res, 404, "not found");
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return Plain(res, 404, "not found");
+        }
+        const auto size = static_cast<size_t>(st.st_size);
+        const bool cut = fault.kind == FaultAction::Kind::Cut;
+        res.set_content_provider(
+            size, type,
+            [fd, size, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+                const size_t end = cut ? std::min(offset + length, size / 2) : offset + length;
+                std::string buffer(std::min(kChunk, end > offset ? end - offset : 0), '\0');
+                while (offset < end) {
+                    const size_t want = std::min(buffer.size(), end - offset);
+                    const ssize_t n = ::pread(fd, buffer.data(), want, static_cast<off_t>(offset));
+                    if (n <= 0) return false;
+                    if (!sink.write(buffer.data(), static_cast<size_t>(n))) return false;
+                    offset += static_cast<size_t>(n);
+                }
+                return !cut;
+            },
+            [fd](bool) { ::close(fd); });
+    }
+
+    void HandleAdmin(const httplib::Request& req, httplib::Response& res) {
+        t_requestLog.requestClass = "admin";
+        if (!options.adminEndpoint) return Plain(res, 404, "not found");
+        if (!IsLoopbackPeer(req.remote_addr)) return Plain(res, 403, "the admin endpoint answers loopback clients only");
+        if (req.path == "/_zeko/rescan") {
+            auto report = Scan();
+            if (!report) return Plain(res, 409, report.error());
+            return Plain(res, 200, "added " + std::to_string(report->added) + " changed " + std::to_string(report->changed) +
+                                       " deleted " + std::to_string(report->deleted));
+        }
+        if (req.path != "/_zeko/faults") return Plain(res, 404, "not found");
+        auto form = ParseForm(req.body);
+        if (!form) return Plain(res, 400, form.error());
+        std::string mode, cls, status = "500", ms = "0", n = "0";
+        for (const auto& f : *form) {
+            if (f.name == "mode") mode = f.value;
+            else if (f.name == "class") cls = f.value;
+            else if (f.name == "status") status = f.value;
+            else if (f.name == "ms") ms = f.value;
+            else if (f.name == "n") n = f.value;
+            else return Plain(res, 400, "unknown form field " + f.name);
+        }
+        const auto number = [](const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); };
+        bool ok = true;
+        if (mode == "status") ok = faults.SetStatus(cls, number(status));
+        else if (mode == "cut") ok = faults.SetCut(cls);
+        else if (mode == "delay") ok = faults.SetDelay(cls, std::chrono::milliseconds(number(ms)));
+        else if (mode == "nth-file") faults.FailNthFile(number(n), number(status));
+        else if (mode == "clear") faults.Clear();
+        else return Plain(res, 400, "mode is one of status, cut, delay, nth-file, clear");
+        if (!ok) return Plain(res, 400, "unknown request class '" + cls + "'");
+        Plain(res, 200, "ok");
+    }
+
+    Result<void> Start() {
+        if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
+            if (options.tlsCertFile.empty() || options.tlsKeyFile.empty()) return Error{"TLS needs both a certificate and a key"};
+            auto server = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(), options.tlsKeyFile.c_str());
+            if (!server->is_valid()) return Error{"cannot load the TLS certificate " + options.tlsCertFile.string() + " or key " + options.tlsKeyFile.string()};
+            http = std::move(server);
+            tls = true;
+        } else {
+            if (!IsLoopbackHost(options.host) && !options.allowPlainHttpOnAnyHost) {
+                return Error{"plain HTTP is for loopback hosts only; give --tls-cert and --tls-key to serve " + options.host};
+            }
+            http = std::make_unique<httplib::Server>();
+        }
+        const int threads = std::max(1, options.threads);
+        http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+        http->set_tcp_nodelay(true);
+        http->set_keep_alive_max_count(1'000'000);
+        http->set_payload_max_length(kMaxBody);
+        http->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+            t_requestLog = RequestLog{std::chrono::steady_clock::now(), "-"};
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        http->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            if (req.path.rfind("/_zeko/", 0) == 0) return HandleAdmin(req, res);
+            HandleControl(req, res);
+        });
+        http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { HandleFile(req, res); });
+        http->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
+            try {
+                if (error) std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                log->error("request failed: {}", e.what());
+            }
+            Plain(res, 500, "internal error");
+        });
+        if (options.logRequests) {
+            http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+                const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_requestLog.started).count();
+                const size_t bytes = res.content_length_ ? res.content_length_ : res.body.size();
+                log->info("{} {} class={} status={} bytes={} ms={:.1f}", req.method, req.path, t_requestLog.requestClass, res.status, bytes, ms);
+            });
+        }
+        if (options.port == 0) {
+            port = http->bind_to_any_port(options.host);
+            if (port <= 0) return Error{"cannot bind to " + options.host};
+        } else {
+            if (!http->bind_to_port(options.host, options.port)) return Error{"cannot bind to " + options.host + ":" + std::to_string(options.port)};
+            port = options.port;
+        }
+        listenThread = std::thread([this] { http->listen_after_bind(); });
+        if (options.rescanInterval.count() > 0) {
+            rescanThread = std::thread([this] {
+                std::unique_lock lock(stopMutex);
+                while (!stopSignal.wait_for(lock, options.rescanInterval, [&] { return stopping; })) {
+                    lock.unlock();
+                    if (auto report = Scan(); !report) log->error("rescan refused, still serving the last good content: {}", report.error());
+                    else if (report->added + report->changed + report->deleted > 0) {
+                        log->info("rescan: {} added, {} changed, {} deleted", report->added, report->changed, report->deleted);
+                    }
+                    lock.lock();
+                }
+            });
+        }
+        log->info("serving {} on {}://{}:{}/ (path token {}...)", options.contentDir.string(), tls ? "https" : "http", options.host, port,
+                  options.pathToken.substr(0, 4));
+        return {};
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(stopMutex);
+            stopping = true;
+        }
+        stopSignal.notify_all();
+        if (http) http->stop();
+        if (listenThread.joinable()) listenThread.join();
+        if (rescanThread.joinable()) rescanThread.join();
+    }
+};
+
+ContentServer::ContentServer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+ContentServer::~ContentServer() { Stop(); }
+
+Result<std::unique_ptr<ContentServer>> ContentServer::Create(ServerOptions options) {
+    auto impl = std::make_unique<Impl>();
+    static auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    impl->log = std::make_shared<spdlog::logger>("zeko-server", sink);
+    if (options.pathToken.empty() || options.pathToken.find('/') != std::string::npos) return Error{"the path token must be one path segment"};
+    if (options.indexPath.empty()) options.indexPath = DefaultIndexPath(options.contentDir);
+    if (options.indexPath != ":memory:") {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(options.indexPath).parent_path(), error);
+    }
+    impl->options = std::move(options);
+    auto db = Database::Open(impl->options.indexPath);
+    if (!db) return Error{db.error()};
+    impl->db = std::move(*db);
+    impl->index = std::make_unique<FileIndex>(*impl->db);
+    impl->search = std::make_unique<SearchIndex>(*impl->db);
+    if (auto r = impl->index->Init(); !r) return Error{"index: " + r.error()};
+    if (auto r = impl->search->Init(); !r) return Error{"search index: " + r.error()};
+    auto report = impl->Scan();
+    if (!report) return Error{report.error()};
+    impl->log->info("content {}: {} groups, {} rooms; index {} ({} files new, {} changed, {} deleted) in {:.3f} s",
+                    impl->options.contentDir.string(), impl->Current()->content.groups.size(), impl->Current()->content.rooms.size(),
+                    impl->options.indexPath, report->added, report->changed, report->deleted, report->seconds);
+    return std::unique_ptr<ContentServer>(new ContentServer(std::move(impl)));
+}
+
+Result<void> ContentServer::Start() { return m_impl->Start(); }
+void ContentServer::Stop() { m_impl->Stop(); }
+int ContentServer::Port() const { return m_impl->port; }
+
+std::string ContentServer::BaseUrl() const {
+    std::string host = m_impl->options.host.find(':') != std::string::npos ? "[" + m_impl->options.host + "]" : m_impl->options.host;
+    return std::string(m_impl->tls ? "https://" : "http://") + host + ":" + std::to_string(m_impl->port);
+}
+
+Result<RescanReport> ContentServer::Rescan() {
+    auto report = m_impl->Scan();
+    if (!report) m_impl->log->error("rescan refused, still serving the last good content: {}", report.error());
+    return report;
+}
+
+FaultInjector& ContentServer::Faults() { return m_impl->faults; }
+
+Result<std::unique_ptr<ContentServer>> StartOnLoopback(const std::filesystem::path& contentDir, ServerOptions options) {
+    options.contentDir = contentDir;
+    if (options.host.empty()) options.host = "127.0.0.1";
+    if (options.indexPath.empty()) options.indexPath = ":memory:";
+    auto server = ContentServer::Create(std::move(options));
+    if (!server) return server;
+    if (auto r = (*server)->Start(); !r) return Error{r.error()};
+    return server;
+}
+
+} // namespace zeko::server
