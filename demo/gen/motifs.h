@@ -1,0 +1,27 @@
+#pragma once
+// Drawn subjects for the exhibition's pictures: paintings, objects, places and posters.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "engine/result.h"
+#include "text.h"
+
+namespace zeko::demo {
+
+struct PictureSpec {
+    std::string motif;
+    uint32_t seed = 1;
+    std::string caption;    // title band at the bottom, empty for none
+    std::string subcaption; // second line of the band
+    bool frame = false;     // show the subject as a framed painting on a gallery wall
+    uint32_t accent = 0;    // main colour of the subject as 0xRRGGBB, 0 for its own
+};
+
+const std::vector<std::string>& MotifNames();
+
+// Paints the whole canvas; an unknown motif is an error naming the known ones.
+Result<void> PaintMotif(Canvas& canvas, Fonts& fonts, const PictureSpec& spec);
+
+} // namespace zeko::demo

@@ -1,0 +1,42 @@
+#pragma once
+// The painters behind PaintMotif; each fills the whole canvas.
+#include "motifs.h"
+#include "noise.h"
+
+namespace zeko::demo {
+
+struct Paint {
+    Canvas& canvas;
+    Fonts& fonts;
+    Rng& rng;
+    const PictureSpec& spec;
+    float w() const { return static_cast<float>(canvas.Width()); }
+    float h() const { return static_cast<float>(canvas.Height()); }
+    Color Accent(uint32_t fallback) const { return Rgb(spec.accent ? spec.accent : fallback); }
+};
+
+void PaintLandscape(Paint& p);
+void PaintCastle(Paint& p);
+void PaintTown(Paint& p);
+void PaintFactory(Paint& p);
+void PaintVase(Paint& p);
+void PaintCoin(Paint& p);
+void PaintStillLife(Paint& p);
+void PaintDocument(Paint& p);
+void PaintMap(Paint& p);
+void PaintPortrait(Paint& p);
+void PaintHall(Paint& p);
+void PaintAbstract(Paint& p);
+void PaintPoster(Paint& p);
+void PaintGarden(Paint& p);
+// Paints the caption itself as the name beside an emblem, on a transparent ground.
+void PaintLogo(Paint& p);
+
+// Shared touches.
+void VerticalGradient(Canvas& canvas, Color top, Color bottom);
+void CanvasGrain(Canvas& canvas, uint32_t seed, float strength);
+void Vignette(Canvas& canvas, float strength);
+// A ridge line across the width: y = base + amplitude * (noise - 0.5).
+std::vector<Point> Ridge(float width, float height, float base, float amplitude, float frequency, uint32_t seed);
+
+} // namespace zeko::demo

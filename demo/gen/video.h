@@ -1,0 +1,25 @@
+#pragma once
+// Short exhibition films drawn frame by frame and encoded as VP8 in WebM.
+#include <filesystem>
+#include <string>
+
+#include "engine/result.h"
+#include "motifs.h"
+#include "text.h"
+
+namespace zeko::demo {
+
+struct VideoSpec {
+    // "pan": a slow camera move over a picture; "greenscreen": a guide figure before chroma green,
+    // for display over the camera picture; "turntable": an object turning before black, for the 3D view.
+    std::string scene = "pan";
+    PictureSpec picture;
+    std::string title; // faded in over the first seconds ("pan" only)
+    float seconds = 5;
+    int width = 640;
+    int height = 360;
+};
+
+Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesystem::path& path);
+
+} // namespace zeko::demo
