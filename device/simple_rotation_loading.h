@@ -9,7 +9,7 @@ public:
     Element* _mainIcon = nullptr;
     float _timeStep = 0.1f;        // seconds between steps
     float _oneStepAngle = -30;     // degrees per step; negative turns clockwise
-    float _startTime = 0;          // app time of the last step
+    double _startTime = 0;         // app time of the last step
 
     void Start() override;
     void Update() override;

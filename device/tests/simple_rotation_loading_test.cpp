@@ -17,15 +17,17 @@ float Normalized(float degrees) {
 TEST_F(Device, RotationLoadingTurnsInStepsAtItsTimeStep) {
     struct Case {
         float timeStep, oneStepAngle;
+        float frame;  // seconds of the simulated clock's step
         int framesPerStep;
     };
     const Case cases[] = {
-        {0.1f, -30, 6},   // ten jumps a second, clockwise
-        {0.25f, 45, 15},
-        {0.5f, -90, 30},
+        {0.1f, -30, 1.0f / 60, 6},  // ten jumps a second, clockwise
+        {0.1f, -30, 0.02f, 5},
+        {0.25f, 45, 1.0f / 60, 15},
+        {0.5f, -90, 1.0f / 30, 15},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.timeStep);
+        SCOPED_TRACE(testing::Message() << c.timeStep << " s steps, " << c.frame << " s frames");
         Element& spinner = Add("Loading");
         Element& icon = Add("Icon", &spinner);
         auto* loading = spinner.AddComponent<SimpleRotationLoading>();
@@ -33,11 +35,11 @@ TEST_F(Device, RotationLoadingTurnsInStepsAtItsTimeStep) {
         loading->_timeStep = c.timeStep;
         loading->_oneStepAngle = c.oneStepAngle;
 
-        const int frames = 600;  // ten seconds
+        const int frames = int(std::lround(60 / c.frame));  // a minute
         std::vector<int> stepFrames;
         float angle = icon.localEulerAngles().z;
         for (int frame = 1; frame <= frames; ++frame) {
-            Frames(1);
+            scene.Frame(c.frame);
             const float now = icon.localEulerAngles().z;
             if (now != angle) stepFrames.push_back(frame);
             angle = now;
