@@ -11,6 +11,10 @@ namespace zeko {
 
 class Behaviour : public Component {
 public:
+    Behaviour() = default;
+    // A copy (Instantiate) starts unregistered and not yet started.
+    Behaviour(const Behaviour& other) : Component(other) {}
+    Behaviour& operator=(const Behaviour&) = delete;
     ~Behaviour() override;
 
     // Start runs before the first Update; Start and Update run only while the element is active
@@ -32,16 +36,20 @@ public:
     virtual const char* DescribeName() const { return nullptr; }
     virtual void DescribeState(StateWriter& out) const {}
 
+    // Still moving by itself (a scroll gliding, an animator between poses): the scene is not
+    // settled while any active behaviour says so.
+    virtual bool InMotion() const { return false; }
+
     const char* Kind() const override { return "behaviour"; }
 
 protected:
-    void OnAttach() override;
     void OnActiveChanged(bool activeInHierarchy) override;
     void OnDestroy() override;
 
 private:
     friend class Scene;
     bool m_started = false;
+    Scene* m_scene = nullptr;  // the scene this behaviour is registered with
 };
 
 } // namespace zeko

@@ -33,7 +33,7 @@ struct DrawCommand {
     float fillAmount = 1;
     bool preserveAspect = false;
     std::string material;
-    // Text.
+    // Text. The style's fontSize is in screen pixels, the element's scale applied.
     std::string text;
     TextStyle style;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -41,7 +41,9 @@ struct DrawCommand {
 };
 
 // Active elements under enabled canvases, parents before children, children in order;
-// scroll viewports push and pop a clip rectangle.
+// scroll viewports push and pop a clip rectangle (already intersected with the enclosing one;
+// PopClip carries no rectangle). Commands that are fully transparent or lie outside the clip
+// are left out. With preserveAspect the sprite's rectangle is already fitted.
 std::vector<DrawCommand> BuildDrawList(Scene& scene);
 
 class RenderTarget {

@@ -28,13 +28,14 @@ public:
 
     // Active state.
     bool activeSelf() const { return m_activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
     void SetActive(bool active);
 
     // Hierarchy. Ownership shows in the signatures.
     Element* parent() const { return m_parent; }
     int ChildCount() const { return int(m_children.size()); }
-    Element* GetChild(int index) const { return m_children[size_t(index)].get(); }
+    // Null (and logged) when index is out of range.
+    Element* GetChild(int index) const;
     const std::vector<ElementPtr>& children() const { return m_children; }
     Element* AppendChild(ElementPtr child);
     Element* InsertChild(int index, ElementPtr child);
@@ -90,7 +91,8 @@ public:
     // The pivot in screen pixels, origin bottom left, y up.
     Vec2 position() const;
     void SetPosition(Vec2 screenPixels);
-    // The rectangle in screen pixels ([x, y, w, h], bottom-left origin), rotation ignored, scale applied.
+    // The rectangle in screen pixels ([x, y, w, h], bottom-left origin), scale applied; under a
+    // rotation, the bounding box of the turned rectangle.
     Rect ScreenRect() const;
     void SetSizeWithCurrentAnchors(bool vertical, float size);
     // Euler helpers over rt.localRotation, in degrees.
@@ -100,10 +102,20 @@ public:
 private:
     friend class Scene;
     void SetSceneRecursive(Scene* scene);
-    void NotifyActiveChanged(bool wasActive);
+    // Recomputes the cached activeInHierarchy below this element and tells the components whose
+    // state changed.
+    void RefreshActiveInHierarchy();
+    void CollectActiveChanges(bool parentActive, std::vector<Element*>& changed);
+    // Takes a component without OnAttach; Instantiate attaches once the whole copy exists.
+    void AdoptComponent(std::unique_ptr<Component> component);
+    void AttachRecursive();
+    // OnDestroy of every component below this element, this one included, children first.
+    void NotifyDestroyRecursive();
+    bool IsInSubtreeOf(const Element* ancestor) const;
 
     std::string m_name;
     bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
     Element* m_parent = nullptr;
     Scene* m_scene = nullptr;

@@ -16,5 +16,7 @@ void LogError(std::string_view line);
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 int AddLogSink(LogSink sink);
 void RemoveLogSink(int id);
+// Whether lines also go to standard output and standard error (on by default).
+void SetConsoleLog(bool on);
 
 } // namespace zeko

@@ -46,7 +46,8 @@ public:
     // Calls OnApplicationQuit on every behaviour.
     void Quit();
 
-    float time() const { return m_time; }            // app time in seconds
+    float time() const { return float(m_time); }     // app time in seconds
+    double preciseTime() const { return m_time; }    // the same, as waits measure it
     float deltaTime() const { return m_deltaTime; }
     std::uint64_t frameCount() const { return m_frameCount; }
 
@@ -64,7 +65,8 @@ public:
 
     // Behaviours in creation order (the scene keeps the order for Update).
     const std::vector<Behaviour*>& behaviours() const { return m_behaviours; }
-    // Nothing pending: no task wait other than a condition, no pending destroy, no scroll movement.
+    // Something still runs by itself: a timed or transfer wait of a task (waits on a plain
+    // condition do not count), a pending destroy, or a behaviour in motion (scrolling, animating).
     bool HasPendingWork() const;
 
 private:
@@ -72,18 +74,28 @@ private:
     friend class Element;
     void RegisterBehaviour(Behaviour* b);
     void UnregisterBehaviour(Behaviour* b);
+    // The subtree leaves the live tree: pending destroys and pointer state inside it are dropped.
+    void OnSubtreeLeaving(Element& subtree);
+    void RemoveNow(Element* element);
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunDestroys();
+    void CompactBehaviours();
+    void SyncRoot();
 
     Services m_services;
     ElementPtr m_root;
     std::map<std::string, ElementPtr, std::less<>> m_templates;
-    std::vector<Behaviour*> m_behaviours;
+    std::vector<Behaviour*> m_behaviours;  // null slots while iterating, compacted after
+    int m_iterating = 0;
+    bool m_behavioursHaveGaps = false;
     std::vector<Element*> m_pendingDestroy;
     Screen m_screen;
     Application m_application;
     Input m_input;
     TaskScheduler m_tasks;
     EventSystem m_events;
-    float m_time = 0;
+    double m_time = 0;
     float m_deltaTime = 0;
     std::uint64_t m_frameCount = 0;
 };

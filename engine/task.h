@@ -10,6 +10,7 @@
 // inline; its waits suspend the whole chain. Every wait resumes in a later frame, in the order the
 // root tasks were started, once its condition holds (see TaskScheduler).
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -110,8 +111,13 @@ inline Task<void> Promise<void>::get_return_object() { return Task<void>(std::co
 struct WaitCondition {
     std::function<bool()> ready;
     bool transfer = false;  // a network/media completion that may resume within the same frame
+    // Set for waits that end by themselves as app time passes (WaitForSeconds, NextFrame): resume
+    // once app time reaches the time of the await plus this many seconds; `ready` is then unused.
+    std::optional<float> seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h);
+    // Outside a started task there is nothing to resume it later: that is logged and the wait
+    // does not suspend.
+    bool await_suspend(std::coroutine_handle<> h);
     void await_resume() const noexcept {}
 };
 

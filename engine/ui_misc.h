@@ -36,7 +36,9 @@ public:
     // Current alpha multiplier of the drawn pose (1 when no transition sets one).
     float alpha() const { return m_alpha; }
 
+    void Start() override;
     void Update() override;
+    bool InMotion() const override;
     const char* Kind() const override { return "animator"; }
     std::unique_ptr<Component> Clone(const CloneMap&) const override;
 
@@ -44,6 +46,10 @@ protected:
     void OnActiveChanged(bool activeInHierarchy) override;
 
 private:
+    // Jumps to the poses of the current parameter values.
+    void Snap();
+    void ApplyPoses();
+
     std::map<std::string, bool> m_values;
     std::map<std::string, float> m_progress;  // 0 = pose whenFalse, 1 = pose whenTrue
     float m_alpha = 1;

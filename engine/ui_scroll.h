@@ -1,6 +1,7 @@
 #pragma once
 // Scroll areas and their scrollbars.
 #include <memory>
+#include <optional>
 
 #include "engine/behaviour.h"
 #include "engine/listeners.h"
@@ -12,10 +13,16 @@ class Element;
 class Scrollbar;
 
 // Scrolls a top-pivoted content inside a viewport by drag, with inertia and elastic overscroll.
-// content.anchoredPosition.y is 0 at the top and grows as the user scrolls down.
+// content.anchoredPosition.y is 0 at the top and grows as the user scrolls down. The viewport
+// clips drawing and hits below it. In LateUpdate it glides, springs back, follows a scrollbar
+// that was moved, updates its scrollbars when anything changed, and shows or hides them.
+// Switching scrolling off is `enabled = false`: no drags, no movement, scrollbars left alone.
 class ScrollRect : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
+    // AutoHide: the scrollbar is active only while the content is longer than the viewport;
+    // Permanent: active while scrolling on its axis is on.
+    enum class ScrollbarVisibility { Permanent, AutoHide };
 
     Element* content = nullptr;
     Element* viewport = nullptr;      // null: the scroll rect's own element
@@ -28,6 +35,8 @@ public:
     float scrollSensitivity = 1;
     Scrollbar* horizontalScrollbar = nullptr;
     Scrollbar* verticalScrollbar = nullptr;
+    ScrollbarVisibility horizontalScrollbarVisibility = ScrollbarVisibility::AutoHide;
+    ScrollbarVisibility verticalScrollbarVisibility = ScrollbarVisibility::AutoHide;
     Listeners<Vec2> onValueChanged;   // normalizedPosition
 
     Vec2 velocity{};                  // layout units per second
@@ -45,13 +54,42 @@ public:
     void OnDrag(PointerEventData&) override;
     void OnEndDrag(PointerEventData&) override;
     void LateUpdate() override;
+    bool InMotion() const override { return IsMoving(); }
     const char* Kind() const override { return "scrollRect"; }
     std::unique_ptr<Component> Clone(const CloneMap& map) const override;
 
+protected:
+    void OnAttach() override;
+
 private:
+    // Viewport and content rectangles in the space of the content's parent, the content's
+    // grown to the viewport's size when shorter (keeping its pivot in place).
+    struct Geometry {
+        Rect view;
+        Rect content;
+    };
+    std::optional<Geometry> Measure() const;
+    Vec2 Offset(const Geometry& g, Vec2 delta) const;
+    static Vec2 Normalized(const Geometry& g);
+    void SetAxisNormalized(int axis, float value);
+    void SetContentPosition(Vec2 position);
+    std::optional<Vec2> PointerInParentSpace(Vec2 screen) const;
+    void FollowMovedScrollbars();
+    void UpdateScrollbars(const Geometry& g, Vec2 offset);
+    void UpdateScrollbarVisibility(const Geometry& g);
+
     bool m_dragging = false;
     Vec2 m_pointerStart{}, m_contentStart{};
     Vec2 m_prevPosition{};
+    std::optional<Geometry> m_prevGeometry;
+    // The scrollbar values this scroll rect last set; a different value means someone moved the bar.
+    float m_seenHorizontalValue = -1, m_seenVerticalValue = -1;
+    // A copy's scrollbars, found once the whole copy exists: the element and which scrollbar on it.
+    struct PendingBar {
+        Element* element = nullptr;
+        int index = 0;
+    };
+    PendingBar m_pendingHorizontal, m_pendingVertical;
 };
 
 // Value 1 at the top, 0 at the bottom. Hides itself (inactive) while the content fits.
@@ -76,6 +114,7 @@ public:
 private:
     // Recomputes the handle's anchors; only when value or size change, so anchors written by code stay.
     void UpdateHandle();
+    void SetFromPointer(PointerEventData& e);
     float m_value = 1;
     float m_size = 1;
 };

@@ -1,0 +1,30 @@
+#include "engine/element.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui_graphics.h"
+
+namespace zeko {
+
+namespace {
+
+TextMeasurer* Measurer(const Text& text) {
+    Scene* scene = text.element().scene();
+    if (scene && scene->services().text) return scene->services().text;
+    LogError(text.element().Path() + ": no text measurer; its preferred size reads as 0");
+    return nullptr;
+}
+
+} // namespace
+
+float Text::preferredWidth() const {
+    TextMeasurer* measurer = Measurer(*this);
+    return measurer ? measurer->Measure(text, Style(), 0).x : 0;
+}
+
+float Text::preferredHeight() const {
+    TextMeasurer* measurer = Measurer(*this);
+    if (!measurer) return 0;
+    return measurer->Measure(text, Style(), wrap ? element().rect().width : 0).y;
+}
+
+} // namespace zeko
