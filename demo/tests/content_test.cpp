@@ -99,8 +99,9 @@ protected:
         auto design = Split(Post("vantoARgoVelmorALLFilesStreaming20NoTEXTDesignApp", {{"goVelmorARKey02", room}}), "|||");
         ASSERT_GE(design.size(), 4u);
         for (const std::string& picture : Split(design[0], "}"))
-            if (!picture.empty())
+            if (!picture.empty()) {
                 EXPECT_EQ(Get(folder + "/DeviceImages/" + picture), 200) << room << ": design picture " << picture;
+            }
     }
 
     static std::unique_ptr<zeko::server::ContentServer> s_server;
@@ -168,10 +169,12 @@ TEST_F(Demo, DefaultRoomDesignSetsEveryFieldTheAppReads)
     const std::set<std::string> mayBeEmpty = {"ImpressumTextarea", "DatenschutzTextarea", "timestampNewUpdateRoom"};
     for (const auto& [field, value] : record.items()) {
         std::string text = value.get<std::string>();
-        if (!mayBeEmpty.count(field))
+        if (!mayBeEmpty.count(field)) {
             EXPECT_FALSE(text.empty()) << field;
-        if (text.ends_with(".png") || text.ends_with(".jpg"))
+        }
+        if (text.ends_with(".png") || text.ends_with(".jpg")) {
             EXPECT_TRUE(pictures.count(text)) << field << " names " << text << ", which the design answer does not list";
+        }
     }
     auto texts = Records(Post("vantoARgoVelmorALLFilesStreaming20OnlyTEXT", {{"goVelmorARKey02", "122"}}));
     std::set<std::string> paths;
@@ -194,8 +197,9 @@ TEST_F(Demo, Group27IsAMultiRoomInstallationWithNewsAndCategories)
     auto design = nlohmann::json::parse(answer[1], nullptr, false);
     ASSERT_TRUE(design.is_object());
     for (const auto& [field, value] : design.items())
-        if (field != "GDImpressumTextarea" && field != "GDDatenschutzTextarea" && field != "GDtimestampNewUpdateRoom")
+        if (field != "GDImpressumTextarea" && field != "GDDatenschutzTextarea" && field != "GDtimestampNewUpdateRoom") {
             EXPECT_FALSE(value.get<std::string>().empty()) << field;
+        }
     const Rows group = Records(answer[3]);
     EXPECT_GE(CountKind(group, "CATEGORYGRUPE"), 2);
     EXPECT_GE(CountKind(group, "ROOMCATEGORY"), 4);
@@ -203,8 +207,9 @@ TEST_F(Demo, Group27IsAMultiRoomInstallationWithNewsAndCategories)
     EXPECT_GE(CountKind(group, "TOPNEWS"), 3);
     const std::string groupFolder = "/" + zeko::server::DefaultPathToken() + "/Grupe/27/";
     for (const std::string& file : Split(answer[0], "}"))
-        if (!file.empty())
+        if (!file.empty()) {
             EXPECT_EQ(Get(groupFolder + file), 200) << file;
+        }
 
     // Every room can be entered: it has dated targets of 2026 and all its files are served; top news open real targets.
     std::map<std::string, std::set<std::string>> roomTargets;
@@ -221,8 +226,9 @@ TEST_F(Demo, Group27IsAMultiRoomInstallationWithNewsAndCategories)
         ExpectRoomFilesServed(account, room);
     }
     for (const auto& row : group)
-        if (row[6] == "TOPNEWS")
+        if (row[6] == "TOPNEWS") {
             EXPECT_TRUE(roomTargets[row[1]].count(row[0])) << "top news opens " << row[0] << " in room " << row[1];
+        }
 }
 
 TEST_F(Demo, Group27AnswersSearchesAndNotifications)

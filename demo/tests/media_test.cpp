@@ -36,8 +36,13 @@ TEST(DemoMedia, PdfCrossReferenceTablePointsAtEveryObject)
         std::string head = std::to_string(object) + " 0 obj";
         EXPECT_EQ(pdf.compare(offset, head.size(), head), 0) << "object " << object;
     }
-    EXPECT_GT(object, 8) << "a long document has more than one page";
-    EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+    ASSERT_TRUE(std::regex_search(pdf, m, std::regex("/Count (\\d+)")));
+    int pages = std::stoi(m[1]);
+    EXPECT_GT(pages, 1) << "a long document runs onto further pages";
+    int pageObjects = 0;
+    for (size_t at = 0; (at = pdf.find("/Type /Page ", at)) != std::string::npos; ++at)
+        ++pageObjects;
+    EXPECT_EQ(pageObjects, pages);
 }
 
 TEST(DemoMedia, PdfWritesGermanTextInWinAnsiWithEscapedParentheses)
@@ -58,7 +63,10 @@ TEST(DemoMedia, MotifsPaintTheSamePixelsEveryTimeAndDifferBySeed)
         ASSERT_TRUE(PaintMotif(b, fonts, {motif, 3, "Titel", "Zeile", false, 0}));
         ASSERT_TRUE(PaintMotif(c, fonts, {motif, 4, "Titel", "Zeile", false, 0}));
         EXPECT_EQ(a.Resolve(), b.Resolve()) << motif;
-        EXPECT_NE(a.Resolve(), c.Resolve()) << motif;
+        // The logo is its caption beside a fixed emblem, so only it ignores the seed.
+        if (motif != "logo") {
+            EXPECT_NE(a.Resolve(), c.Resolve()) << motif;
+        }
     }
     Canvas canvas(8, 8, 1);
     auto unknown = PaintMotif(canvas, fonts, {"sunset", 1, "", "", false, 0});
@@ -86,11 +94,11 @@ TEST(DemoMedia, PicturesAreOpaqueAndIconsHaveATransparentGround)
 TEST(DemoMedia, MusicHasTheAskedLengthAndNeverClips)
 {
     SoundSpec spec;
-    spec.seconds = 3.5f;
+    spec.seconds = 8.5f;
     for (const char* mood : {"calm", "bright", "solemn"}) {
         spec.mood = mood;
         auto pcm = SynthesiseMusic(spec);
-        EXPECT_EQ(pcm.size(), static_cast<size_t>(3.5f * kSampleRate)) << mood;
+        EXPECT_EQ(pcm.size(), static_cast<size_t>(8.5f * kSampleRate)) << mood;
         int peak = 0;
         for (int16_t s : pcm)
             peak = std::max(peak, std::abs(static_cast<int>(s)));
