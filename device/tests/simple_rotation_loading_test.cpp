@@ -1,5 +1,6 @@
 #include "device/simple_rotation_loading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -8,9 +9,10 @@
 using namespace zeko;
 
 namespace {
-float Normalized(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    return d < 0 ? d + 360 : d;
+// The smaller angle between two directions, in degrees.
+float AngleBetween(float a, float b) {
+    float d = std::fmod(std::fabs(a - b), 360.0f);
+    return std::min(d, 360 - d);
 }
 } // namespace
 
@@ -46,7 +48,7 @@ TEST_F(Device, RotationLoadingTurnsInStepsAtItsTimeStep) {
         }
         ASSERT_EQ(int(stepFrames.size()), frames / c.framesPerStep);
         for (size_t i = 0; i < stepFrames.size(); ++i) EXPECT_EQ(stepFrames[i], int(i + 1) * c.framesPerStep) << "step " << i;
-        EXPECT_NEAR(Normalized(angle), Normalized(c.oneStepAngle * float(stepFrames.size())), 0.01f);
+        EXPECT_LT(AngleBetween(angle, c.oneStepAngle * float(stepFrames.size())), 0.01f);
         scene.DestroyImmediate(&spinner);
     }
 }
