@@ -1,0 +1,128 @@
+#include "platform/http/curl_http_client.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/http/curl_transfer.h"
+#include "platform/http/download_file.h"
+#include "platform/http/form_body.h"
+#include "platform/http/local_file_transfer.h"
+
+namespace zeko {
+
+namespace {
+HttpOutcome Failure(std::string text) {
+    HttpOutcome outcome;
+    outcome.error = true;
+    outcome.errorText = std::move(text);
+    return outcome;
+}
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : m_settings(std::move(settings)) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    m_multi = curl_multi_init();
+    for (const auto& entry : m_settings.connectTo) m_connectTo = curl_slist_append(m_connectTo, entry.c_str());
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    CancelAll();
+    curl_multi_cleanup(m_multi);
+    curl_slist_free_all(m_connectTo);
+    curl_global_cleanup();
+}
+
+HttpTransferPtr CurlHttpClient::Post(const std::string& url, const FormFields& fields) {
+    auto transfer = std::make_shared<HttpTransfer>(url);
+    auto curlTransfer = std::make_unique<CurlTransfer>(transfer, m_settings, m_connectTo, nullptr);
+    curlTransfer->SetFormBody(FormBody(fields));
+    return Start(std::move(curlTransfer));
+}
+
+HttpTransferPtr CurlHttpClient::Get(const std::string& url) {
+    auto transfer = std::make_shared<HttpTransfer>(url);
+    if (IsLocalFileAddress(url)) {
+        return StartLocal(transfer, [path = LocalFilePath(url), limit = m_settings.maxBodyBytes] {
+            return ReadLocalFile(path, limit);
+        });
+    }
+    return Start(std::make_unique<CurlTransfer>(transfer, m_settings, m_connectTo, nullptr));
+}
+
+HttpTransferPtr CurlHttpClient::Download(const std::string& url, const std::string& finalPath) {
+    auto transfer = std::make_shared<HttpTransfer>(url);
+    if (IsLocalFileAddress(url)) {
+        return StartLocal(transfer, [path = LocalFilePath(url), finalPath] { return CopyLocalFile(path, finalPath); });
+    }
+    auto file = DownloadFile::Open(finalPath);
+    if (!file) return StartLocal(transfer, [text = file.error()] { return Failure(text); });
+    return Start(std::make_unique<CurlTransfer>(transfer, m_settings, m_connectTo, std::move(file.value())));
+}
+
+HttpTransferPtr CurlHttpClient::Start(std::unique_ptr<CurlTransfer> curlTransfer) {
+    auto transfer = curlTransfer->transfer();
+    CURL* easy = curlTransfer->easy();
+    if (const auto added = curl_multi_add_handle(m_multi, easy); added != CURLM_OK)
+        return StartLocal(transfer, [text = std::string(curl_multi_strerror(added))] { return Failure(text); });
+    transfer->SetCancelHandler([this, easy] { CancelCurl(easy); });
+    m_transfers.emplace(easy, std::move(curlTransfer));
+    // Starts resolving and connecting now instead of at the next pump.
+    int running = 0;
+    curl_multi_perform(m_multi, &running);
+    return transfer;
+}
+
+HttpTransferPtr CurlHttpClient::StartLocal(HttpTransferPtr transfer, std::function<HttpOutcome()> run) {
+    m_localJobs.push_back({transfer, std::move(run)});
+    return transfer;
+}
+
+void CurlHttpClient::CancelCurl(CURL* easy) {
+    const auto it = m_transfers.find(easy);
+    if (it == m_transfers.end()) return;
+    curl_multi_remove_handle(m_multi, easy);
+    m_transfers.erase(it);
+}
+
+void CurlHttpClient::CancelAll() {
+    std::vector<HttpTransferPtr> inFlight;
+    for (const auto& [easy, curlTransfer] : m_transfers) inFlight.push_back(curlTransfer->transfer());
+    for (const auto& job : m_localJobs) inFlight.push_back(job.transfer);
+    for (const auto& transfer : inFlight) transfer->Cancel();
+    m_localJobs.clear();
+}
+
+void CurlHttpClient::Pump() {
+    int running = 0;
+    curl_multi_perform(m_multi, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        // The message does not survive removing its handle.
+        CURL* easy = message->easy_handle;
+        const CURLcode result = message->data.result;
+        const auto it = m_transfers.find(easy);
+        if (it == m_transfers.end()) continue;
+        auto curlTransfer = std::move(it->second);
+        m_transfers.erase(it);
+        curl_multi_remove_handle(m_multi, easy);
+        m_connectionsOpened += curlTransfer->NewConnections();
+        curlTransfer->Complete(result);
+    }
+    auto jobs = std::exchange(m_localJobs, {});
+    for (auto& job : jobs)
+        if (!job.transfer->cancelled()) job.transfer->Finish(job.run());
+}
+
+void CurlHttpClient::WaitForActivity(std::chrono::milliseconds limit) {
+    if (!m_localJobs.empty() || m_transfers.empty()) return;
+    curl_multi_poll(m_multi, nullptr, 0, int(limit.count()), nullptr);
+}
+
+int CurlHttpClient::InFlight() const {
+    const auto waiting = std::count_if(m_localJobs.begin(), m_localJobs.end(),
+                                       [](const LocalJob& job) { return !job.transfer->cancelled(); });
+    return int(m_transfers.size() + waiting);
+}
+
+} // namespace zeko

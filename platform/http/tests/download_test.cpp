@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/http/curl_http_client.h"
+#include "platform/http/tests/http_fixture.h"
+#include "platform/http/tests/poll.h"
+
+namespace zeko {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileBytes;
+using testing::PumpUntilDone;
+using testing::PutFile;
+using testing::TempFolder;
+
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (!e.is_directory()) names.push_back(fs::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+char PatternByte(std::size_t i) { return char(i % 251); }
+
+// Serves `size` pattern bytes in 64 KiB pieces without holding them; stops after `cutAfter`
+// bytes (closing the connection) when that is smaller.
+void ServePattern(httplib::Response& response, std::size_t size, std::size_t cutAfter) {
+    response.set_content_provider(size, "application/octet-stream",
+                                  [cutAfter](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      if (offset >= cutAfter) return false;
+                                      std::string piece(std::min<std::size_t>(length, 65536), '\0');
+                                      for (std::size_t i = 0; i < piece.size(); ++i) piece[i] = PatternByte(offset + i);
+                                      sink.write(piece.data(), piece.size());
+                                      return true;
+                                  });
+}
+
+long PeakResidentKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+constexpr std::size_t kBigSize = 128u << 20;
+
+void ServeDownloads(testing::LoopbackServer& server) {
+    server.server().Get("/ok", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("new bytes", "image/jpeg");
+    });
+    server.server().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+        response.status = 404;
+        response.set_content("no such file", "text/plain");
+    });
+    server.server().Get("/cut", [](const httplib::Request&, httplib::Response& response) {
+        ServePattern(response, 1 << 20, 256 * 1024);
+    });
+    server.server().Get("/big", [](const httplib::Request&, httplib::Response& response) {
+        ServePattern(response, kBigSize, kBigSize);
+    });
+    server.Start();
+}
+
+TEST_F(Http, DownloadRenamesTheCompleteFileIntoPlace) {
+    ServeDownloads(server);
+    CurlHttpClient client;
+    const auto target = folder / "room/targets/T1.jpg";  // the folders do not exist yet
+    auto transfer = client.Download(server.Base() + "/ok", target);
+    ASSERT_TRUE(PumpUntilDone(client, *transfer));
+    ASSERT_FALSE(transfer->error()) << transfer->errorText();
+    EXPECT_EQ(transfer->status(), 200);
+    EXPECT_EQ(transfer->bytes(), 9u);
+    EXPECT_EQ(transfer->text(), "");
+    EXPECT_EQ(FileBytes(target), "new bytes");
+
+    PutFile(folder / "room/targets/T2.jpg", "old bytes");
+    auto replace = client.Download(server.Base() + "/ok", folder / "room/targets/T2.jpg");
+    ASSERT_TRUE(PumpUntilDone(client, *replace));
+    EXPECT_EQ(FileBytes(folder / "room/targets/T2.jpg"), "new bytes");
+    EXPECT_EQ(FilesBelow(folder.path()), (std::vector<std::string>{"room/targets/T1.jpg", "room/targets/T2.jpg"}));
+}
+
+TEST_F(Http, FailedDownloadLeavesTheFinalFileAsItWasAndNoTemporaryFile) {
+    ServeDownloads(server);
+    CurlHttpClient client;
+    const struct {
+        std::string name, url;
+        bool existing;
+        long status;
+        std::string errorText, text;
+    } cases[] = {
+        {"404 over an old file", server.Base() + "/missing", true, 404, "HTTP/1.1 404 Not Found", "no such file"},
+        {"404 without a file", server.Base() + "/missing", false, 404, "HTTP/1.1 404 Not Found", "no such file"},
+        {"cut off mid-body", server.Base() + "/cut", true, 200, "", ""},
+        {"refused", "http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/ok", true, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder store;
+        const auto target = store / "targets/T1.jpg";
+        if (c.existing) PutFile(target, "old bytes");
+        auto transfer = client.Download(c.url, target);
+        ASSERT_TRUE(PumpUntilDone(client, *transfer));
+        EXPECT_TRUE(transfer->error());
+        EXPECT_EQ(transfer->status(), c.status);
+        if (c.errorText.empty()) {
+            EXPECT_FALSE(transfer->errorText().empty());
+        } else {
+            EXPECT_EQ(transfer->errorText(), c.errorText);
+        }
+        EXPECT_EQ(transfer->text(), c.text);
+        EXPECT_EQ(FilesBelow(store.path()), c.existing ? std::vector<std::string>{"targets/T1.jpg"}
+                                                       : std::vector<std::string>{});
+        if (c.existing) {
+            EXPECT_EQ(FileBytes(target), "old bytes");
+        }
+    }
+}
+
+TEST_F(Http, DownloadIntoAnUnwritablePlaceFailsAtTheNextPump) {
+    ServeDownloads(server);
+    CurlHttpClient client;
+    PutFile(folder / "file", "x");
+    auto transfer = client.Download(server.Base() + "/ok", folder / "file/T1.jpg");
+    EXPECT_FALSE(transfer->done());
+    client.Pump();
+    ASSERT_TRUE(transfer->done());
+    EXPECT_TRUE(transfer->error());
+    EXPECT_FALSE(transfer->errorText().empty());
+    EXPECT_EQ(FilesBelow(folder.path()), std::vector<std::string>{"file"});
+}
+
+TEST_F(Http, CancelledDownloadLeavesNoFile) {
+    ServeDownloads(server);
+    CurlHttpClient client;
+    PutFile(folder / "T1.jpg", "old bytes");
+    auto transfer = client.Download(server.Base() + "/big", folder / "T1.jpg");
+    while (transfer->progress().received == 0) {
+        client.WaitForActivity(std::chrono::milliseconds(10));
+        client.Pump();
+    }
+    client.CancelAll();
+    EXPECT_FALSE(transfer->done());
+    EXPECT_EQ(FilesBelow(folder.path()), std::vector<std::string>{"T1.jpg"});
+    EXPECT_EQ(FileBytes(folder / "T1.jpg"), "old bytes");
+}
+
+TEST_F(Http, LargeDownloadStreamsWithBoundedMemory) {
+    ServeDownloads(server);
+    CurlHttpClient client;
+    const long before = PeakResidentKib();
+    const auto target = folder / "video/big.webm";
+    auto transfer = client.Download(server.Base() + "/big", target);
+    ASSERT_TRUE(PumpUntilDone(client, *transfer, std::chrono::seconds(60)));
+    ASSERT_FALSE(transfer->error()) << transfer->errorText();
+    const long after = PeakResidentKib();
+    EXPECT_EQ(transfer->bytes(), kBigSize);
+    EXPECT_EQ(transfer->progress().received, kBigSize);
+    EXPECT_EQ(transfer->progress().total, kBigSize);
+    // The file is four times the allowance: it cannot have been held whole.
+    EXPECT_LT(after - before, 32 * 1024) << "peak resident set grew by " << (after - before) << " KiB";
+
+    std::ifstream in(target, std::ios::binary);
+    std::string piece(1 << 20, '\0');
+    std::size_t offset = 0, mismatches = 0;
+    while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i) mismatches += piece[i] != PatternByte(offset + i);
+        offset += std::size_t(in.gcount());
+    }
+    EXPECT_EQ(offset, kBigSize);
+    EXPECT_EQ(mismatches, 0u);
+}
+
+}  // namespace
+}  // namespace zeko
