@@ -91,7 +91,7 @@ Result<void> WriteMp3(const SoundSpec& spec, const std::filesystem::path& path)
     size_t offset = 0;
     EncodeJob job;
     job.pipeline =
-        "appsrc name=src ! audioconvert ! lamemp3enc target=bitrate bitrate=64 cbr=true ! xingmux ! id3v2mux name=tags ! filesink name=sink";
+        "appsrc name=src ! audioconvert ! lamemp3enc target=bitrate bitrate=48 cbr=true ! xingmux ! id3v2mux name=tags ! filesink name=sink";
     job.caps = "audio/x-raw,format=S16LE,rate=" + std::to_string(kSampleRate) + ",channels=1,layout=interleaved";
     job.frameDuration = GST_SECOND / 10;
     job.next = [&](std::vector<uint8_t>& bytes) {

@@ -9,7 +9,7 @@
 
 namespace zeko::demo {
 
-Result<void> SaveJpeg(const Canvas& canvas, const std::filesystem::path& path, int quality = 84);
+Result<void> SaveJpeg(const Canvas& canvas, const std::filesystem::path& path, int quality = 78);
 Result<void> SavePng(const Canvas& canvas, const std::filesystem::path& path);
 
 } // namespace zeko::demo

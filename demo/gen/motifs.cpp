@@ -86,9 +86,10 @@ void VerticalGradient(Canvas& canvas, Color top, Color bottom)
 void CanvasGrain(Canvas& canvas, uint32_t seed, float strength)
 {
     canvas.Modulate([&](float x, float y) {
+        // Brush streaks rather than per-pixel noise: it reads as paint and keeps the JPEGs small.
         float streak = Noise(x * 0.08f, y * 0.9f, seed);
-        float fine = Hash2(static_cast<int>(x * 2), static_cast<int>(y * 2), seed + 3);
-        return 1.0f + strength * ((streak - 0.5f) * 1.4f + (fine - 0.5f) * 0.6f);
+        float blot = Noise(x * 0.02f, y * 0.02f, seed + 3);
+        return 1.0f + strength * ((streak - 0.5f) * 1.4f + (blot - 0.5f) * 0.8f);
     });
 }
 

@@ -148,7 +148,7 @@ Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesyste
     std::vector<uint32_t> frame(static_cast<size_t>(w) * h);
     EncodeJob job;
     job.pipeline =
-        "appsrc name=src ! videoconvert ! vp8enc deadline=1 threads=1 target-bitrate=450000 keyframe-max-dist=50 ! "
+        "appsrc name=src ! videoconvert ! vp8enc deadline=1 threads=1 target-bitrate=300000 keyframe-max-dist=50 ! "
         "webmmux name=mux ! filesink name=sink";
     job.caps = "video/x-raw,format=BGRA,width=" + std::to_string(w) + ",height=" + std::to_string(h) + ",framerate=25/1";
     job.frameDuration = GST_SECOND / kFps;
