@@ -2,7 +2,8 @@
 // HTTP requests and downloads as the tasks see them.
 //
 //   Task<> LoadList(HttpClient& http, std::string address, std::string room) {
-//       auto list = co_await http.Post(address, {{"goVelmorARKey02", room}});
+//       const FormFields form = {{"goVelmorARKey02", room}};  // g++ 12 rejects a braced list
+//       auto list = co_await http.Post(address, form);         // inside a co_await expression
 //       if (list->error()) { LogError(list->errorText()); co_return; }
 //       Use(list->text());
 //   }
