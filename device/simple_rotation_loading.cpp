@@ -11,6 +11,7 @@ constexpr double kSlack = 1e-6;
 } // namespace
 
 void SimpleRotationLoading::OnAttach() {
+    Behaviour::OnAttach();
     if (Scene* s = element().scene()) {
         _startTime = s->preciseTime();
         m_startTimeTaken = true;
