@@ -39,14 +39,6 @@ void ServePattern(httplib::Response& response, std::size_t size, std::size_t cut
                                   });
 }
 
-long PeakResidentKib() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 constexpr std::size_t kBigSize = 128u << 20;
 
 void ServeDownloads(testing::LoopbackServer& server) {
@@ -150,20 +142,32 @@ TEST_F(Http, CancelledDownloadLeavesNoFile) {
     EXPECT_EQ(FileBytes(folder / "T1.jpg"), "old bytes");
 }
 
-TEST_F(Http, LargeDownloadStreamsWithBoundedMemory) {
+TEST_F(Http, LargeDownloadStreamsToDiskAsItArrives) {
     ServeDownloads(server);
     CurlHttpClient client;
-    const long before = PeakResidentKib();
     const auto target = folder / "video/big.webm";
     auto transfer = client.Download(server.Base() + "/big", target);
-    ASSERT_TRUE(PumpUntilDone(client, *transfer, std::chrono::seconds(60)));
+    // While the body arrives, what was received is already in the temporary file but for a small
+    // buffer: memory stays bounded however large the file is.
+    std::uintmax_t largestLag = 0;
+    int samples = 0;
+    while (!transfer->done()) {
+        client.WaitForActivity(std::chrono::milliseconds(10));
+        client.Pump();
+        const auto received = transfer->progress().received;
+        if (transfer->done() || received < (8u << 20)) continue;
+        for (const auto& e : fs::directory_iterator(folder / "video")) {
+            largestLag = std::max<std::uintmax_t>(largestLag, received - std::min(received, e.file_size()));
+            ++samples;
+        }
+    }
     ASSERT_FALSE(transfer->error()) << transfer->errorText();
-    const long after = PeakResidentKib();
+    EXPECT_GT(samples, 10);
+    EXPECT_LT(largestLag, 1u << 20);
+    EXPECT_EQ(transfer->text(), "");
     EXPECT_EQ(transfer->bytes(), kBigSize);
     EXPECT_EQ(transfer->progress().received, kBigSize);
     EXPECT_EQ(transfer->progress().total, kBigSize);
-    // The file is four times the allowance: it cannot have been held whole.
-    EXPECT_LT(after - before, 32 * 1024) << "peak resident set grew by " << (after - before) << " KiB";
 
     std::ifstream in(target, std::ios::binary);
     std::string piece(1 << 20, '\0');
