@@ -21,6 +21,9 @@ struct PictureSpec {
 
 const std::vector<std::string>& MotifNames();
 
+// An amphora turned by angle (radians) about its upright axis, on a dark ground: the frames of a 3D film.
+void PaintTurningVessel(Canvas& canvas, float angle, uint32_t seed);
+
 // Paints the whole canvas; an unknown motif is an error naming the known ones.
 Result<void> PaintMotif(Canvas& canvas, Fonts& fonts, const PictureSpec& spec);
 

@@ -276,3 +276,69 @@ void PaintMap(Paint& p)
 }
 
 } // namespace zeko::demo
+
+namespace zeko::demo {
+
+void PaintTurningVessel(Canvas& canvas, float angle, uint32_t seed)
+{
+    const float w = static_cast<float>(canvas.Width()), h = static_cast<float>(canvas.Height());
+    canvas.Shade([&](float x, float y) {
+        float dx = (x - w / 2) / w, dy = (y - h * 0.45f) / h;
+        return Shade(Rgb(0x1C2530), 1.2f - std::sqrt(dx * dx + dy * dy) * 2.2f);
+    });
+    const float top = h * 0.1f, height = h * 0.78f, cx = w / 2;
+    const Color body = Rgb(0xC2683E), band = Rgb(0x1E1A17);
+    canvas.FillEllipse(cx, top + height + h * 0.02f, height * 0.2f, h * 0.025f, {0, 0, 0, 0.5f});
+    auto handle = [&](float a) {
+        std::vector<Point> arc;
+        for (int i = 0; i <= 16; ++i) {
+            float s = i / 16.0f * 3.14159f;
+            float reach = 0.11f * height + std::sin(s) * 0.09f * height;
+            arc.push_back({cx + std::sin(a) * reach, top + 0.12f * height + (1 - std::cos(s)) * 0.1f * height});
+        }
+        canvas.StrokePolyline(arc, height * 0.025f, Shade(body, 0.55f + 0.35f * std::max(0.0f, std::cos(a))));
+    };
+    // Handles behind the body are drawn first, the ones in front last.
+    const float handles[] = {angle + 1.5708f, angle - 1.5708f};
+    for (float a : handles)
+        if (std::cos(a) < 0)
+            handle(a);
+    std::vector<Point> outline;
+    const int steps = 80;
+    for (int i = 0; i <= steps; ++i)
+        outline.push_back({cx - VesselProfile(static_cast<float>(i) / steps, 0) * height, top + height * i / steps});
+    for (int i = steps; i >= 0; --i)
+        outline.push_back({cx + VesselProfile(static_cast<float>(i) / steps, 0) * height, top + height * i / steps});
+    canvas.FillPolygon(outline, [&](float x, float y) {
+        float t = (y - top) / height;
+        float half = std::max(1.0f, VesselProfile(t, 0) * height);
+        float u = std::clamp((x - cx) / half, -1.0f, 1.0f);
+        // The point's angle on the turning surface, so that the painting moves round with it.
+        float phi = std::asin(u) + angle;
+        float light = 0.4f + 0.8f * std::max(0.0f, std::cos((u + 0.35f) * 1.45f));
+        Color c = body;
+        if (t > 0.42f && t < 0.66f)
+            c = band;
+        if ((t > 0.445f && t < 0.47f) || (t > 0.63f && t < 0.645f))
+            c = body;
+        float wrapped = std::fmod(phi / 6.2831853f * 10 + 1000, 1.0f);
+        if (t > 0.5f && t < 0.6f && std::abs((t - 0.5f) / 0.1f - std::abs(wrapped * 2 - 1)) < 0.22f)
+            c = body;
+        // One red-figure panel on the front: a runner's silhouette left in the clay colour.
+        float fp = std::remainder(phi, 6.2831853f);
+        if (t > 0.3f && t < 0.42f && std::abs(fp) < 0.5f) {
+            float fx = fp / 0.5f, fy = (t - 0.36f) / 0.06f;
+            if (fx * fx * 0.8f + fy * fy < 0.35f || (std::abs(fx + fy * 0.4f) < 0.12f && std::abs(fy) < 1))
+                c = band;
+        }
+        if (t > 0.76f && t < 0.78f)
+            c = band;
+        float wear = 0.92f + 0.12f * Noise(phi * 40, y * 0.05f, seed);
+        return Shade(c, light * wear);
+    });
+    for (float a : handles)
+        if (std::cos(a) >= 0)
+            handle(a);
+}
+
+} // namespace zeko::demo

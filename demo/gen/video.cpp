@@ -81,39 +81,34 @@ void Frame(const VideoSpec& spec, const Image& art, const Image& title, int inde
             for (int i = 0; i < w * h; ++i)
                 frame[i] = Over(frame[i], title.px[i], titleAlpha);
     } else if (spec.scene == "turntable") {
-        // The object turns about its vertical axis: its width follows the cosine of the angle,
-        // and the light on it follows the side that faces the viewer.
-        float angle = u * 2 * 3.14159265f;
-        float squeeze = std::max(0.04f, std::abs(std::cos(angle)));
-        float light = 0.55f + 0.45f * std::abs(std::cos(angle));
-        float cx = w / 2.0f;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float sx = cx + (x + 0.5f - cx) / squeeze;
-                uint32_t p = 0xFF000000u;
-                if (sx >= 0 && sx < w) {
-                    uint32_t s = art.At(sx * art.w / w, (y + 0.5f) * art.h / h);
-                    p = Dim(s, light);
-                }
-                frame[y * w + x] = p;
-            }
+        Canvas c(w, h, 2);
+        PaintTurningVessel(c, u * 2 * 3.14159265f, spec.picture.seed);
+        frame = c.Resolve();
     } else {
         // Greenscreen: a guide figure that waves, on pure chroma green.
         Canvas c(w, h, 1);
         c.Clear(Rgb(0x00B140));
-        float bob = std::sin(t * 3.2f) * h * 0.01f;
-        float fx = w * 0.5f, top = h * 0.18f + bob;
-        Color coat = Rgb(0x7A2E2A), skin = Rgb(0xE3B996), hair = Rgb(0x3A2A1E);
-        c.FillPolygon({{fx - w * 0.09f, static_cast<float>(h)}, {fx - w * 0.07f, top + h * 0.22f}, {fx + w * 0.07f, top + h * 0.22f}, {fx + w * 0.09f, static_cast<float>(h)}}, coat);
-        c.FillEllipse(fx, top + h * 0.1f, w * 0.045f, h * 0.1f, skin);
-        c.FillEllipse(fx, top + h * 0.04f, w * 0.048f, h * 0.05f, hair);
+        float bob = std::sin(t * 3.2f) * h * 0.008f;
+        float fx = w * 0.5f, top = h * 0.16f + bob;
+        const float fh = static_cast<float>(h);
+        Color dress = Rgb(0x2F3E5C), apron = Rgb(0xE9E4D6), skin = Rgb(0xE3B996), hair = Rgb(0x5A3A22), hat = Rgb(0x3A2A1E);
+        c.FillPolygon({{fx - w * 0.13f, fh}, {fx - w * 0.05f, top + h * 0.24f}, {fx + w * 0.05f, top + h * 0.24f}, {fx + w * 0.13f, fh}}, dress);
+        c.FillPolygon({{fx - w * 0.05f, fh}, {fx - w * 0.03f, top + h * 0.42f}, {fx + w * 0.03f, top + h * 0.42f}, {fx + w * 0.05f, fh}}, apron);
+        c.FillPolygon({{fx - w * 0.03f, top + h * 0.22f}, {fx, top + h * 0.28f}, {fx + w * 0.03f, top + h * 0.22f}}, apron);
+        c.FillEllipse(fx, top + h * 0.12f, w * 0.036f, h * 0.085f, skin);
+        c.FillEllipse(fx, top + h * 0.06f, w * 0.04f, h * 0.04f, hair);
+        c.FillEllipse(fx, top + h * 0.035f, w * 0.075f, h * 0.018f, hat);
+        c.FillEllipse(fx, top + h * 0.015f, w * 0.035f, h * 0.03f, hat);
+        c.FillCircle(fx - w * 0.012f, top + h * 0.12f, w * 0.004f, hair);
+        c.FillCircle(fx + w * 0.012f, top + h * 0.12f, w * 0.004f, hair);
         float wave = std::sin(t * 5.0f) * 0.5f;
-        Point shoulder{fx + w * 0.06f, top + h * 0.27f};
-        Point elbow{shoulder.x + w * 0.07f, shoulder.y - h * 0.08f};
-        Point hand{elbow.x + std::sin(wave) * w * 0.05f, elbow.y - std::cos(wave) * h * 0.14f};
-        c.StrokePolyline({shoulder, elbow, hand}, w * 0.03f, coat);
-        c.FillCircle(hand.x, hand.y, w * 0.018f, skin);
-        c.StrokeLine({fx - w * 0.06f, top + h * 0.27f}, {fx - w * 0.09f, top + h * 0.55f}, w * 0.03f, coat);
+        Point shoulder{fx + w * 0.045f, top + h * 0.27f};
+        Point elbow{shoulder.x + w * 0.06f, shoulder.y - h * 0.06f};
+        Point hand{elbow.x + std::sin(wave) * w * 0.045f, elbow.y - std::cos(wave) * h * 0.13f};
+        c.StrokePolyline({shoulder, elbow, hand}, w * 0.026f, dress);
+        c.FillCircle(hand.x, hand.y, w * 0.016f, skin);
+        c.StrokePolyline({{fx - w * 0.045f, top + h * 0.27f}, {fx - w * 0.07f, top + h * 0.45f}, {fx - w * 0.03f, top + h * 0.5f}}, w * 0.026f, dress);
+        c.FillCircle(fx - w * 0.03f, top + h * 0.5f, w * 0.016f, skin);
         frame = c.Resolve();
         return; // Chroma green must stay pure, so no fade.
     }
@@ -129,9 +124,8 @@ Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesyste
         return Error{"unknown video scene \"" + spec.scene + "\" (known: pan, turntable, greenscreen)"};
     const int w = spec.width, h = spec.height;
     Image art, title;
-    if (spec.scene != "greenscreen") {
-        float over = spec.scene == "pan" ? 1.5f : 1.0f;
-        auto rendered = Render(fonts, spec.picture, static_cast<int>(w * over), static_cast<int>(h * over));
+    if (spec.scene == "pan") {
+        auto rendered = Render(fonts, spec.picture, static_cast<int>(w * 1.5f), static_cast<int>(h * 1.5f));
         if (!rendered)
             return Error{rendered.error()};
         art = std::move(rendered.value());

@@ -11,9 +11,9 @@ namespace zeko::demo {
 
 struct VideoSpec {
     // "pan": a slow camera move over a picture; "greenscreen": a guide figure before chroma green,
-    // for display over the camera picture; "turntable": an object turning before black, for the 3D view.
+    // for display over the camera picture; "turntable": an amphora turning on a dark ground, for the 3D view.
     std::string scene = "pan";
-    PictureSpec picture;
+    PictureSpec picture; // the subject of "pan"; its seed also varies the others
     std::string title; // faded in over the first seconds ("pan" only)
     float seconds = 5;
     int width = 640;
