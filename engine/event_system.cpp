@@ -139,12 +139,18 @@ void EventSystem::Track(Pointer& p, Vec2 position) {
     p.hasPosition = true;
 }
 
-void EventSystem::Hover(Pointer& p, Element* hit) {
-    Element* now = hit;
-    while (now && !Handles(*now, Kind::Enter) && !Handles(*now, Kind::Exit)) now = now->parent();
-    if (now == p.hovered) return;
+Element* EventSystem::HoverTarget(Element* hit) {
+    for (Element* e = hit; e; e = e->parent())
+        if (Handles(*e, Kind::Enter) || Handles(*e, Kind::Exit)) return e;
+    return nullptr;
+}
+
+// Handlers may destroy elements; targets are kept in the pointer, which Forget clears, and
+// never read from locals once an event has been sent.
+void EventSystem::Hover(Pointer& p, Element* target) {
+    if (target == p.hovered) return;
     Element* old = p.hovered;
-    p.hovered = now;
+    p.hovered = target;
     Send(old, Kind::Exit, p.data);
     Send(p.hovered, Kind::Enter, p.data);
 }
@@ -152,19 +158,19 @@ void EventSystem::Hover(Pointer& p, Element* hit) {
 void EventSystem::Down(Pointer& p, const PointerInput& in) {
     Track(p, in.position);
     Element* hit = HitTest(in.position);
-    Hover(p, hit);
     p.pressed = true;
     p.dragging = false;
     p.clickEligible = true;
     p.data.pressPosition = in.position;
     p.data.dragging = false;
-    Element* downTarget = Nearest(hit, Kind::Down);
+    p.downTarget = Nearest(hit, Kind::Down);
     p.upTarget = Nearest(hit, Kind::Up);
     p.clickTarget = Nearest(hit, Kind::Click);
     p.dragTarget = Nearest(hit, Kind::Drag);
-    p.data.pointerPress = downTarget ? downTarget : p.clickTarget;
+    p.data.pointerPress = p.downTarget ? p.downTarget : p.clickTarget;
+    Hover(p, HoverTarget(hit));
     if (m_focused && !IsInSubtree(p.clickTarget, m_focused->element())) SetFocus(nullptr);
-    Send(downTarget, Kind::Down, p.data);
+    Send(p.downTarget, Kind::Down, p.data);
     if (in.beginDragNow) BeginDrag(p);
 }
 
@@ -174,16 +180,15 @@ void EventSystem::BeginDrag(Pointer& p) {
     p.data.dragging = true;
     p.clickEligible = false;
     // A press on something other than the dragged element ends here, as the drag takes over.
-    if (p.data.pointerPress != p.dragTarget && p.upTarget) {
-        Send(p.upTarget, Kind::Up, p.data);
-        p.upTarget = nullptr;
+    if (p.upTarget && p.upTarget != p.dragTarget) {
+        Send(std::exchange(p.upTarget, nullptr), Kind::Up, p.data);
     }
     Send(p.dragTarget, Kind::BeginDrag, p.data);
 }
 
 void EventSystem::Move(Pointer& p, const PointerInput& in) {
     Track(p, in.position);
-    Hover(p, HitTest(in.position));
+    Hover(p, HoverTarget(HitTest(in.position)));
     if (!p.pressed) return;
     if (!p.dragging && (in.beginDragNow || Distance(in.position, p.data.pressPosition) >= dragThreshold)) BeginDrag(p);
     if (p.dragging) Send(p.dragTarget, Kind::Drag, p.data);
@@ -192,16 +197,17 @@ void EventSystem::Move(Pointer& p, const PointerInput& in) {
 void EventSystem::Up(Pointer& p, const PointerInput& in) {
     if (!p.pressed) return;
     Track(p, in.position);
-    Element* hit = HitTest(in.position);
+    // Compared, never dereferenced, after the up event has run.
+    const Element* releasedOn = Nearest(HitTest(in.position), Kind::Click);
     Send(p.upTarget, Kind::Up, p.data);
-    if (p.clickEligible && p.clickTarget && Nearest(hit, Kind::Click) == p.clickTarget) Send(p.clickTarget, Kind::Click, p.data);
+    if (p.clickEligible && p.clickTarget && releasedOn == p.clickTarget) Send(p.clickTarget, Kind::Click, p.data);
     if (p.dragging) Send(p.dragTarget, Kind::EndDrag, p.data);
     p.pressed = false;
     p.dragging = false;
     p.data.dragging = false;
     p.data.pointerPress = nullptr;
-    p.upTarget = p.clickTarget = p.dragTarget = nullptr;
-    Hover(p, hit);
+    p.downTarget = p.upTarget = p.clickTarget = p.dragTarget = nullptr;
+    Hover(p, HoverTarget(HitTest(in.position)));
 }
 
 void EventSystem::Process(Input& input) {
@@ -239,7 +245,7 @@ void EventSystem::Forget(const Element& subtree) {
     if (IsInSubtree(m_dispatching, subtree)) m_dispatchingGone = true;
     if (m_focused && IsInSubtree(&m_focused->element(), subtree)) m_focused = nullptr;
     for (auto& [id, p] : m_pointers) {
-        for (Element** e : {&p.upTarget, &p.clickTarget, &p.hovered, &p.data.pointerPress})
+        for (Element** e : {&p.downTarget, &p.upTarget, &p.clickTarget, &p.hovered, &p.data.pointerPress})
             if (IsInSubtree(*e, subtree)) *e = nullptr;
         if (IsInSubtree(p.dragTarget, subtree)) {
             p.dragTarget = nullptr;

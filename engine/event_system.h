@@ -47,6 +47,7 @@ private:
         bool dragging = false;
         bool clickEligible = false;
         bool hasPosition = false;
+        Element* downTarget = nullptr;
         Element* upTarget = nullptr;
         Element* clickTarget = nullptr;
         Element* dragTarget = nullptr;
@@ -58,7 +59,8 @@ private:
     void Up(Pointer& p, const PointerInput& in);
     void BeginDrag(Pointer& p);
     void Track(Pointer& p, Vec2 position);
-    void Hover(Pointer& p, Element* hit);
+    void Hover(Pointer& p, Element* target);
+    static Element* HoverTarget(Element* hit);
     void Send(Element* target, Kind kind, PointerEventData& data);
     static bool Handles(const Element& e, Kind kind);
     static Element* Nearest(Element* hit, Kind kind);

@@ -11,9 +11,9 @@ namespace zeko {
 
 namespace {
 
-// Offsets and positions closer than this (layout units) to a bound count as on it, so that
-// float rounding cannot keep a list springing forever or its scrollbar a hair off the end.
-constexpr float kOnBound = 0.001f;
+// A spring closer than this to its bound (layout units) ends on it, rather than creeping
+// towards it for ever.
+constexpr float kSnap = 0.01f;
 
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -73,6 +73,9 @@ void ScrollRect::OnAttach() {
     m_pendingHorizontal = m_pendingVertical = {};
 }
 
+float ScrollRect::Geometry::LimitA(int axis) const { return MinOf(view, axis) - MinOf(rest, axis); }
+float ScrollRect::Geometry::LimitB(int axis) const { return MaxOf(view, axis) - MaxOf(rest, axis); }
+
 std::optional<ScrollRect::Geometry> ScrollRect::Measure() const {
     if (!content || !content->parent()) return std::nullopt;
     const ElementLayout parent = LayoutOf(*content->parent());
@@ -81,52 +84,40 @@ std::optional<ScrollRect::Geometry> ScrollRect::Measure() const {
     const Element& view = viewport ? *viewport : element();
     Geometry g;
     g.view = BoundsIn(&view == content->parent() ? parent : LayoutOf(view), *toParent);
-    g.content = BoundsIn(ChildLayout(parent, content->rt), *toParent);
-    // A content shorter than the view behaves as if it were as long, its pivot held in place.
+    RectTransform atRest = content->rt;
+    atRest.anchoredPosition = {0, 0};
+    g.rest = BoundsIn(ChildLayout(parent, atRest), *toParent);
     const Vec2 pivot = content->rt.pivot;
     for (int axis = 0; axis < 2; ++axis) {
-        const float excess = SizeOf(g.view, axis) - SizeOf(g.content, axis);
+        const float excess = SizeOf(g.view, axis) - SizeOf(g.rest, axis);
         if (excess <= 0) continue;
-        float& min = axis == 0 ? g.content.x : g.content.y;
-        float& size = axis == 0 ? g.content.width : g.content.height;
+        float& min = axis == 0 ? g.rest.x : g.rest.y;
+        float& size = axis == 0 ? g.rest.width : g.rest.height;
         min -= excess * At(pivot, axis);
         size += excess;
     }
     return g;
 }
 
-Vec2 ScrollRect::Offset(const Geometry& g, Vec2 delta) const {
+Vec2 ScrollRect::Offset(const Geometry& g, Vec2 position) const {
     Vec2 offset{};
     if (movementType == MovementType::Unrestricted) return offset;
     for (int axis = 0; axis < 2; ++axis) {
         if (!(axis == 0 ? horizontal : vertical)) continue;
-        const float min = MinOf(g.content, axis) + At(delta, axis);
-        const float max = MaxOf(g.content, axis) + At(delta, axis);
-        float o = 0;
-        if (axis == 0) {
-            if (min > MinOf(g.view, 0)) o = MinOf(g.view, 0) - min;
-            else if (max < MaxOf(g.view, 0)) o = MaxOf(g.view, 0) - max;
-        } else {
-            if (max < MaxOf(g.view, 1)) o = MaxOf(g.view, 1) - max;
-            else if (min > MinOf(g.view, 1)) o = MinOf(g.view, 1) - min;
-        }
-        At(offset, axis) = std::fabs(o) < kOnBound ? 0 : o;
+        const float p = At(position, axis);
+        At(offset, axis) = std::clamp(p, g.LimitB(axis), g.LimitA(axis)) - p;
     }
     return offset;
 }
 
-Vec2 ScrollRect::Normalized(const Geometry& g) {
+Vec2 ScrollRect::Normalized(const Geometry& g) const {
     Vec2 out;
+    const Vec2 position = content->rt.anchoredPosition;
     for (int axis = 0; axis < 2; ++axis) {
-        const float hidden = SizeOf(g.content, axis) - SizeOf(g.view, axis);
-        float d = MinOf(g.view, axis) - MinOf(g.content, axis);
-        if (hidden <= 0) {
-            At(out, axis) = d > kOnBound ? 1.0f : 0.0f;
-            continue;
-        }
-        if (std::fabs(d) < kOnBound) d = 0;
-        else if (std::fabs(d - hidden) < kOnBound) d = hidden;
-        At(out, axis) = d / hidden;
+        // How far the content's min edge lies below the viewport's, over the length that can scroll.
+        const float below = g.LimitA(axis) - At(position, axis);
+        const float hidden = g.Hidden(axis);
+        At(out, axis) = hidden > 0 ? below / hidden : (below > 0 ? 1.0f : 0.0f);
     }
     return out;
 }
@@ -139,11 +130,10 @@ Vec2 ScrollRect::normalizedPosition() const {
 void ScrollRect::SetAxisNormalized(int axis, float value) {
     const auto g = Measure();
     if (!g) return;
-    const float hidden = SizeOf(g->content, axis) - SizeOf(g->view, axis);
-    const float targetMin = MinOf(g->view, axis) - value * hidden;
-    const float shift = targetMin - MinOf(g->content, axis);
-    if (std::fabs(shift) <= 0.01f) return;
-    At(content->rt.anchoredPosition, axis) += shift;
+    const float target = value == 1 ? g->LimitB(axis) : g->LimitA(axis) - value * g->Hidden(axis);
+    float& position = At(content->rt.anchoredPosition, axis);
+    if (std::fabs(target - position) <= 0.01f) return;
+    position = target;
     At(velocity, axis) = 0;
 }
 
@@ -172,7 +162,7 @@ bool ScrollRect::IsMoving() const {
     if (m_dragging) return true;
     if (velocity != Vec2{}) return true;
     const auto g = Measure();
-    return g && Offset(*g, {}) != Vec2{};
+    return g && Offset(*g, content->rt.anchoredPosition) != Vec2{};
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
@@ -189,7 +179,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     const auto g = Measure();
     if (!pointer || !g) return;
     Vec2 position = m_contentStart + (*pointer - m_pointerStart);
-    const Vec2 offset = Offset(*g, position - content->rt.anchoredPosition);
+    const Vec2 offset = Offset(*g, position);
     position += offset;
     if (movementType == MovementType::Elastic) {
         for (int axis = 0; axis < 2; ++axis)
@@ -209,10 +199,10 @@ void ScrollRect::FollowMovedScrollbars() {
 
 void ScrollRect::LateUpdate() {
     FollowMovedScrollbars();
-    auto g = Measure();
+    const auto g = Measure();
     if (!g) return;
     const float dt = scene().deltaTime();
-    const Vec2 offset = Offset(*g, {});
+    const Vec2 offset = Offset(*g, content->rt.anchoredPosition);
     if (dt > 0) {
         if (!m_dragging && (offset != Vec2{} || velocity != Vec2{})) {
             Vec2 position = content->rt.anchoredPosition;
@@ -220,7 +210,14 @@ void ScrollRect::LateUpdate() {
                 float& v = At(velocity, axis);
                 if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
                     const float current = At(position, axis);
-                    At(position, axis) = SmoothDamp(current, current + At(offset, axis), v, elasticity, dt);
+                    const float bound = current + At(offset, axis);
+                    float next = SmoothDamp(current, bound, v, elasticity, dt);
+                    // The last hair of the spring lands on the bound itself.
+                    if (std::fabs(bound - next) < kSnap) {
+                        next = std::clamp(current, g->LimitB(axis), g->LimitA(axis));
+                        v = 0;
+                    }
+                    At(position, axis) = next;
                     if (std::fabs(v) < 1) v = 0;
                 } else if (inertia) {
                     v *= std::pow(decelerationRate, dt);
@@ -230,7 +227,7 @@ void ScrollRect::LateUpdate() {
                     v = 0;
                 }
             }
-            if (movementType == MovementType::Clamped) position += Offset(*g, position - content->rt.anchoredPosition);
+            if (movementType == MovementType::Clamped) position += Offset(*g, position);
             SetContentPosition(position);
         }
         if (m_dragging && inertia) {
@@ -239,13 +236,13 @@ void ScrollRect::LateUpdate() {
             velocity = velocity + (now - velocity) * t;
         }
     }
-    g = Measure();
-    const bool changed = !m_prevGeometry || m_prevGeometry->view != g->view || m_prevGeometry->content != g->content ||
+    const bool changed = !m_prevView || *m_prevView != g->view || *m_prevRest != g->rest ||
                          content->rt.anchoredPosition != m_prevPosition;
     if (changed) {
         UpdateScrollbars(*g, offset);
         onValueChanged.Invoke(Normalized(*g));
-        m_prevGeometry = g;
+        m_prevView = g->view;
+        m_prevRest = g->rest;
         m_prevPosition = content->rt.anchoredPosition;
     }
     UpdateScrollbarVisibility(*g);
@@ -255,7 +252,7 @@ void ScrollRect::UpdateScrollbars(const Geometry& g, Vec2 offset) {
     const Vec2 normalized = Normalized(g);
     auto update = [&](Scrollbar* bar, int axis, float& seen) {
         if (!bar) return;
-        const float length = SizeOf(g.content, axis);
+        const float length = SizeOf(g.rest, axis);
         bar->SetSize(length > 0 ? std::clamp((SizeOf(g.view, axis) - std::fabs(At(offset, axis))) / length, 0.0f, 1.0f) : 1.0f);
         bar->SetValue(At(normalized, axis));
         seen = bar->value();
@@ -267,7 +264,7 @@ void ScrollRect::UpdateScrollbars(const Geometry& g, Vec2 offset) {
 void ScrollRect::UpdateScrollbarVisibility(const Geometry& g) {
     auto show = [&](Scrollbar* bar, int axis, bool axisOn, ScrollbarVisibility mode) {
         if (!bar) return;
-        const bool needed = mode == ScrollbarVisibility::Permanent ? axisOn : SizeOf(g.content, axis) > SizeOf(g.view, axis) + 0.01f;
+        const bool needed = mode == ScrollbarVisibility::Permanent ? axisOn : SizeOf(g.rest, axis) > SizeOf(g.view, axis) + 0.01f;
         if (bar->element().activeSelf() != needed) bar->element().SetActive(needed);
     };
     show(horizontalScrollbar, 0, horizontal, horizontalScrollbarVisibility);

@@ -62,15 +62,22 @@ protected:
     void OnAttach() override;
 
 private:
-    // Viewport and content rectangles in the space of the content's parent, the content's
-    // grown to the viewport's size when shorter (keeping its pivot in place).
+    // In the space of the content's parent, where anchoredPosition moves the content 1:1: the
+    // viewport's rectangle and the content's at anchoredPosition zero (grown to the viewport's
+    // size when shorter, its pivot held in place). Per axis the content may rest between
+    // anchoredPosition `limitA` (its min edge on the viewport's) and `limitB` (its max edge on
+    // the viewport's); both are computed from these two rectangles alone, so a content that
+    // sprang back onto a bound sits on it exactly.
     struct Geometry {
         Rect view;
-        Rect content;
+        Rect rest;
+        float LimitA(int axis) const;
+        float LimitB(int axis) const;
+        float Hidden(int axis) const { return LimitA(axis) - LimitB(axis); }
     };
     std::optional<Geometry> Measure() const;
-    Vec2 Offset(const Geometry& g, Vec2 delta) const;
-    static Vec2 Normalized(const Geometry& g);
+    Vec2 Offset(const Geometry& g, Vec2 position) const;
+    Vec2 Normalized(const Geometry& g) const;
     void SetAxisNormalized(int axis, float value);
     void SetContentPosition(Vec2 position);
     std::optional<Vec2> PointerInParentSpace(Vec2 screen) const;
@@ -81,7 +88,7 @@ private:
     bool m_dragging = false;
     Vec2 m_pointerStart{}, m_contentStart{};
     Vec2 m_prevPosition{};
-    std::optional<Geometry> m_prevGeometry;
+    std::optional<Rect> m_prevView, m_prevRest;
     // The scrollbar values this scroll rect last set; a different value means someone moved the bar.
     float m_seenHorizontalValue = -1, m_seenVerticalValue = -1;
     // A copy's scrollbars, found once the whole copy exists: the element and which scrollbar on it.
