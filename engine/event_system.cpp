@@ -109,7 +109,7 @@ void EventSystem::Send(Element* target, Kind kind, PointerEventData& data) {
     m_dispatching = target;
     m_dispatchingGone = false;
     // By index: a handler may add components; it may also destroy the element, which ends the loop.
-    for (size_t i = 0; i < target->components().size() && !m_dispatchingGone; ++i) {
+    for (size_t i = 0; !m_dispatchingGone && i < target->components().size(); ++i) {
         Component* c = target->components()[i].get();
         if (!c->enabled) continue;
         try {
