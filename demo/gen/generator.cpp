@@ -20,7 +20,7 @@ namespace zeko::demo {
 
 namespace {
 
-Result<void> Make(const MediaItem& item, const fs::path& root, Fonts& fonts)
+Result<void> Make(const MediaItem& item, const fs::path& root, Fonts& fonts, int threads)
 {
     const fs::path path = root / item.file;
     Result<void> made;
@@ -37,7 +37,7 @@ Result<void> Make(const MediaItem& item, const fs::path& root, Fonts& fonts)
     } else if (const auto* sound = std::get_if<SoundSpec>(&item.job)) {
         made = WriteMp3(*sound, path);
     } else if (const auto* video = std::get_if<VideoSpec>(&item.job)) {
-        made = WriteWebm(*video, fonts, path);
+        made = WriteWebm(*video, fonts, path, threads);
     } else if (const auto* pdf = std::get_if<PdfSpec>(&item.job)) {
         made = WritePdf(*pdf, path);
     }
@@ -133,7 +133,7 @@ Result<GenerateSummary> Generate(const GenerateOptions& options)
     // random generator); pictures are drawn by the others.
     std::thread encoder([&] {
         for (const MediaItem* item : encoded)
-            if (auto made = Make(*item, staging, fonts); !made)
+            if (auto made = Make(*item, staging, fonts, options.threads); !made)
                 fail(made.error());
     });
     std::atomic<size_t> next{0};
@@ -141,7 +141,7 @@ Result<GenerateSummary> Generate(const GenerateOptions& options)
     for (int t = 0; t < std::max(1, options.threads - 1); ++t) {
         painters.emplace_back([&] {
             for (size_t i = next++; i < drawn.size(); i = next++)
-                if (auto made = Make(*drawn[i], staging, fonts); !made)
+                if (auto made = Make(*drawn[i], staging, fonts, 1); !made)
                     fail(made.error());
         });
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "gst_pipeline.h"
 
@@ -118,7 +119,7 @@ void Frame(const VideoSpec& spec, const Image& art, const Image& title, int inde
 
 } // namespace
 
-Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesystem::path& path)
+Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesystem::path& path, int threads)
 {
     if (spec.scene != "pan" && spec.scene != "turntable" && spec.scene != "greenscreen")
         return Error{"unknown video scene \"" + spec.scene + "\" (known: pan, turntable, greenscreen)"};
@@ -138,8 +139,10 @@ Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesyste
     title = Image{w, h, titleLayer.Resolve()};
 
     const int frames = static_cast<int>(spec.seconds * kFps);
-    int index = 0;
-    std::vector<uint32_t> frame(static_cast<size_t>(w) * h);
+    // Frames are drawn a batch at a time on several threads and handed to the encoder in order.
+    const int batch = std::max(1, threads);
+    std::vector<std::vector<uint32_t>> ready(batch, std::vector<uint32_t>(static_cast<size_t>(w) * h));
+    int batchStart = 0, drawn = 0, handed = 0;
     EncodeJob job;
     job.pipeline =
         "appsrc name=src ! videoconvert ! vp8enc deadline=1 threads=1 target-bitrate=300000 keyframe-max-dist=50 ! "
@@ -147,11 +150,22 @@ Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesyste
     job.caps = "video/x-raw,format=BGRA,width=" + std::to_string(w) + ",height=" + std::to_string(h) + ",framerate=25/1";
     job.frameDuration = GST_SECOND / kFps;
     job.next = [&](std::vector<uint8_t>& bytes) {
-        if (index >= frames)
+        if (handed >= frames)
             return false;
-        Frame(spec, art, title, index++, frame);
+        if (handed == drawn) {
+            batchStart = drawn;
+            int count = std::min(batch, frames - drawn);
+            std::vector<std::thread> workers;
+            for (int k = 0; k < count; ++k)
+                workers.emplace_back([&, k] { Frame(spec, art, title, batchStart + k, ready[k]); });
+            for (std::thread& t : workers)
+                t.join();
+            drawn += count;
+        }
+        const std::vector<uint32_t>& frame = ready[handed - batchStart];
         bytes.resize(frame.size() * 4);
         std::memcpy(bytes.data(), frame.data(), bytes.size());
+        ++handed;
         return true;
     };
     job.prepare = [](GstElement* pipeline) {

@@ -20,6 +20,7 @@ struct VideoSpec {
     int height = 360;
 };
 
-Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesystem::path& path);
+// Draws the frames on up to `threads` threads; the file does not depend on their number.
+Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesystem::path& path, int threads = 1);
 
 } // namespace zeko::demo
