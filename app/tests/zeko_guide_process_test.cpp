@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/tests/process_run.h"
+
+namespace zeko::app {
+namespace {
+
+using nlohmann::json;
+
+// Runs the real zeko-guide binary headless in a folder of its own.
+class AppProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::filesystem::temp_directory_path() /
+                ("zeko_guide_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    testing::ProcessResult Run(std::vector<std::string> args) {
+        std::vector<std::string> all{ZEKO_GUIDE_BINARY, "--headless", "--simulated-clock",
+                                     "--data-dir", (m_dir / "data").string(), "--cache-dir", (m_dir / "cache").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return testing::RunProcess(all);
+    }
+    std::filesystem::path File(const std::string& name) const { return m_dir / name; }
+    std::filesystem::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(m_dir / name) << text;
+        return m_dir / name;
+    }
+    static json ReadJson(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return json::parse(in, nullptr, false);
+    }
+    static const json* FindElement(const json& e, const std::string& name) {
+        if (e.value("name", "") == name) return &e;
+        for (const auto& c : e["children"])
+            if (const json* found = FindElement(c, name)) return found;
+        return nullptr;
+    }
+    std::filesystem::path m_dir;
+};
+
+TEST_F(AppProcess, HeadlessRunWritesTheStartScreenAndItsDump) {
+    auto r = Run({"--until", "idle", "--max-seconds", "20", "--screenshot", File("start.png").string(), "--dump",
+                  File("start.json").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    std::ifstream png(File("start.png"), std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+    json dump = ReadJson(File("start.json"));
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_EQ(dump["screen"]["width"], 1080);
+    EXPECT_EQ(dump["screen"]["height"], 1920);
+    EXPECT_EQ(dump["screen"]["scaleFactor"], 0.75);
+    EXPECT_EQ(dump["screen"]["orientation"], "portrait");
+    EXPECT_TRUE(dump["state"].is_object());
+    EXPECT_EQ(dump["elements"]["name"], "Root");
+
+    struct Expect {
+        const char* name;
+        bool activeInHierarchy;
+    };
+    const Expect panels[] = {{"DownloadPanel", true},           {"IntroText", true},
+                             {"IntroTextPresentFiles", true},   {"IntroCenterImage", true},
+                             {"IntroFooterImage", true},        {"SafeImageAndroidDownload", true},
+                             {"SafeImageIOSDownload", true},    {"DownloadPanelMultiApp", true},
+                             {"PromptDownloadFilesPanel", false}, {"ButtonPromptDownloadFilesPanel", false},
+                             {"ButtonPromptDownloadText", false}, {"ButtonPromptNoDownloadFilesPanel", false},
+                             {"NoInternetPanel", false},        {"NoInternetText", false},
+                             {"RetryInternetButton", false},    {"RetryInternetButtonText", false}};
+    for (const Expect& p : panels) {
+        const json* e = FindElement(dump["elements"], p.name);
+        ASSERT_NE(e, nullptr) << p.name;
+        EXPECT_EQ((*e)["activeInHierarchy"], p.activeInHierarchy) << p.name;
+        ASSERT_EQ((*e)["screenRect"].size(), 4u) << p.name;
+        ASSERT_EQ((*e)["rect"].size(), 4u) << p.name;
+        EXPECT_GT((*e)["screenRect"][2].get<double>(), 0) << p.name;
+        EXPECT_GT((*e)["screenRect"][3].get<double>(), 0) << p.name;
+    }
+    const json* panel = FindElement(dump["elements"], "DownloadPanel");
+    EXPECT_EQ((*panel)["path"], "Root/CanvasDownloadPanel/DownloadPanelMultiApp/DownloadPanel");
+    // The panel is fitted into the safe area, up to 97 % of the screen height.
+    EXPECT_NEAR((*panel)["screenRect"][3].get<double>(), 1920 * 0.97, 0.5);
+    EXPECT_EQ((*panel)["components"]["image"]["color"], "#FFFFFFFF");
+    const json* progress = FindElement(dump["elements"], "IntroTextPresentFiles");
+    EXPECT_EQ((*progress)["components"]["text"]["text"], "0 %");
+    const json* retry = FindElement(dump["elements"], "RetryInternetButton");
+    EXPECT_EQ((*retry)["components"]["button"]["interactable"], true);
+}
+
+TEST_F(AppProcess, FailingScriptStepsExitNonZeroAndStillWriteTheStopPoint) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"frames 2\ntap NoSuchButton\n", "script line 2 'tap NoSuchButton' failed: no element named 'NoSuchButton'"},
+        {"tap RetryInternetButton\n", "script line 1 'tap RetryInternetButton' failed: 'RetryInternetButton' is not active"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(File("stop.json"));
+        std::filesystem::remove(File("stop.png"));
+        auto r = Run({"--until", "idle", "--script", Write("script.txt", c.script).string(), "--dump",
+                      File("stop.json").string(), "--screenshot", File("stop.png").string()});
+        EXPECT_EQ(r.exitCode, 1) << c.script;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(std::filesystem::exists(File("stop.png"))) << c.script;
+        json dump = ReadJson(File("stop.json"));
+        ASSERT_FALSE(dump.is_discarded()) << c.script;
+        EXPECT_NE(FindElement(dump["elements"], "DownloadPanel"), nullptr);
+    }
+}
+
+TEST_F(AppProcess, MaxSecondsEndsTheRunWithOutputsAndAClearLine) {
+    auto r = Run({"--until", "ready", "--max-seconds", "0.5", "--dump", File("late.json").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("--max-seconds 0.5 reached before the app was ready"), std::string::npos) << r.err;
+    EXPECT_FALSE(ReadJson(File("late.json")).is_discarded());
+}
+
+TEST_F(AppProcess, ScriptQuitEndsARunInTime) {
+    auto r = Run({"--script", Write("quit.txt", "settle\nscreenshot " + File("inner.png").string() + "\nquit\n").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(File("inner.png")));
+}
+
+TEST_F(AppProcess, BadSettingsExitWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--scheme", "ftp://"}, "zeko-guide: bad setting scheme 'ftp://' (from the command line)"},
+        {{"--settings", "/nonexistent/zeko.toml"}, "zeko-guide: cannot read the settings file /nonexistent/zeko.toml"},
+        {{"--screen", "big"}, "zeko-guide: --screen: expected WxH"},
+        {{"--script", "/nonexistent/script.txt"}, "zeko-guide: cannot read the script /nonexistent/script.txt"},
+    };
+    for (const Case& c : cases) {
+        auto r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.expected;
+        EXPECT_EQ(r.err.rfind(c.expected, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(AppProcess, SettingsFileAndFlagsReachTheRun) {
+    auto toml = Write("zeko.toml", "host = \"guide.example.org\"\nhots = \"typo\"\n");
+    auto r = Run({"--settings", toml.string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("zeko.toml:2: unknown setting 'hots'"), std::string::npos) << r.err;
+}
+
+TEST_F(AppProcess, VersionPrintsTheAppVersion) {
+    auto r = testing::RunProcess({ZEKO_GUIDE_BINARY, "--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, std::string(ZEKO_APP_VERSION) + "\n");
+}
+
+TEST_F(AppProcess, DemoScreenshotsLandInTheFolderItNames) {
+    auto r = Run({"--demo", "--demo-screenshots", File("shots").string(), "--max-seconds", "20"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(File("shots") / "01-start.png"));
+    EXPECT_NE(r.out.find(File("shots").string()), std::string::npos) << r.out;
+}
+
+} // namespace
+} // namespace zeko::app
