@@ -126,7 +126,7 @@ Result<void> Driver::Type(const ScriptStep& step) {
     if (!field) return Error{(*target)->Path() + " has no input field"};
     if (!field->interactable) return Error{(*target)->Path() + " is not interactable"};
     // The field ends up holding the text, as after typing it into an empty field and pressing Enter.
-    m_scene.events().SetFocus(field);
+    field->Focus();
     if (!field->text().empty()) field->SetText("");
     field->TypeText(step.text);
     field->Unfocus();
