@@ -35,6 +35,7 @@ struct DrawVisitor {
         cmd.rect = {left, screenHeight - (bottom + h), w, h};
         cmd.pivot = {local.width != 0 ? -local.x / local.width : 0.5f, local.height != 0 ? 1 + local.y / local.height : 0.5f};
         cmd.rotationDegrees = std::atan2(ax.y, ax.x) * kRadToDeg;
+        cmd.pixelsPerUnit = sy;
     }
 
     bool Culled(const DrawCommand& cmd) const {
@@ -118,7 +119,6 @@ struct DrawVisitor {
                 cmd.alignment = text->alignment;
                 cmd.wrap = text->wrap;
                 Place(cmd, layout, local);
-                if (local.height != 0) cmd.style.fontSize *= cmd.rect.height / local.height;
                 Emit(std::move(cmd));
             }
         }

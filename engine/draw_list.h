@@ -33,7 +33,9 @@ struct DrawCommand {
     float fillAmount = 1;
     bool preserveAspect = false;
     std::string material;
-    // Text. The style's fontSize is in screen pixels, the element's scale applied.
+    // Screen pixels per layout unit for this element: the canvas scale times the scales above it.
+    float pixelsPerUnit = 1;
+    // Text; the style's fontSize stays in layout units (draw it at fontSize × pixelsPerUnit).
     std::string text;
     TextStyle style;
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -100,10 +100,11 @@ TEST_F(EngineDrawList, ImagesCarryFillSpriteAndFittedAspect) {
     EXPECT_EQ(list[1].rect, (Rect{100, 2560 - 500, 300, 300}));
 }
 
-TEST_F(EngineDrawList, TextsAreSizedInPixelsAndFadedByTheirAnimator) {
+TEST_F(EngineDrawList, TextsCarryTheirPixelScaleAndAreFadedByTheirAnimator) {
     scene->screen().width = 1080;
     scene->screen().height = 1920;
     Element& menu = Add("Menu", nullptr, {0, 0, 500, 500});
+    menu.rt.localScale = {2, 2, 1};
     auto* animator = menu.AddComponent<Animator>();
     Animator::Transition fade;
     fade.parameter = "open";
@@ -120,7 +121,8 @@ TEST_F(EngineDrawList, TextsAreSizedInPixelsAndFadedByTheirAnimator) {
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].kind, DrawCommand::Kind::Text);
     EXPECT_EQ(list[0].text, "Hallo");
-    EXPECT_FLOAT_EQ(list[0].style.fontSize, 30);
+    EXPECT_FLOAT_EQ(list[0].style.fontSize, 40);
+    EXPECT_FLOAT_EQ(list[0].pixelsPerUnit, 1.5f);
     EXPECT_FLOAT_EQ(list[0].color.a, 0.5f);
 }
 
