@@ -32,6 +32,10 @@ Canvas::Canvas(int width, int height, int scale)
 void Canvas::Blend(int sx, int sy, Color c)
 {
     Color& d = m_samples[static_cast<size_t>(sy) * m_sw + sx];
+    if (c.a >= 1.0f) {
+        d = c;
+        return;
+    }
     float a = c.a;
     float outA = a + d.a * (1 - a);
     if (outA <= 0) {
