@@ -1,0 +1,29 @@
+#include "platform/images/surface_texture.h"
+
+#include <cstring>
+
+namespace zeko::platform {
+
+Result<std::shared_ptr<Texture>> TextureFromSurface(SDL_Surface* surface, std::string source) {
+    if (!surface) return Error{"no picture"};
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return Error{std::string("cannot convert the picture: ") + SDL_GetError()};
+    auto texture = Texture::Create(rgba->w, rgba->h, std::move(source));
+    texture->rgba.resize(std::size_t(rgba->w) * std::size_t(rgba->h) * 4);
+    std::size_t rowBytes = std::size_t(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(texture->rgba.data() + std::size_t(y) * rowBytes, static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch,
+                    rowBytes);
+    return texture;
+}
+
+SurfacePtr SurfaceOverTexture(const Texture& texture) {
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.rgba.size() < std::size_t(texture.width) * std::size_t(texture.height) * 4)
+        return nullptr;
+    // SDL only reads through this surface here, so dropping const is safe.
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
+                                                         texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32));
+}
+
+} // namespace zeko::platform

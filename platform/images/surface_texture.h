@@ -1,0 +1,17 @@
+#pragma once
+// Conversions between SDL surfaces and the engine's RGBA textures (top row first).
+#include <memory>
+#include <string>
+
+#include "engine/result.h"
+#include "engine/texture.h"
+#include "platform/sdl/sdl_handles.h"
+
+namespace zeko::platform {
+
+Result<std::shared_ptr<Texture>> TextureFromSurface(SDL_Surface* surface, std::string source);
+
+// A surface that borrows the texture's pixels; it must not outlive the texture.
+SurfacePtr SurfaceOverTexture(const Texture& texture);
+
+} // namespace zeko::platform

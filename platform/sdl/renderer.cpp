@@ -1,0 +1,241 @@
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/images/green_screen_key.h"
+#include "platform/images/svg_sprite_library.h"
+#include "platform/sdl/draw_geometry.h"
+#include "platform/text/text_engine.h"
+#include "platform/text/text_rasteriser.h"
+
+namespace zeko::platform {
+namespace {
+
+Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_FRect ToSdl(Rect r) { return {r.x, r.y, r.width, r.height}; }
+bool IsTurned(float degrees) { return std::fabs(degrees) > 1e-3f; }
+Vec2 PivotPoint(const DrawCommand& c) { return {c.rect.x + c.pivot.x * c.rect.width, c.rect.y + c.pivot.y * c.rect.height}; }
+
+SDL_Rect SubRegion(SDL_Rect region, Rect fraction) {
+    int x0 = region.x + int(std::lround(fraction.x * float(region.w)));
+    int y0 = region.y + int(std::lround(fraction.y * float(region.h)));
+    int x1 = region.x + int(std::lround((fraction.x + fraction.width) * float(region.w)));
+    int y1 = region.y + int(std::lround((fraction.y + fraction.height) * float(region.h)));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+LineAlign HorizontalOf(TextAnchor a) {
+    switch (a) {
+    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter: return LineAlign::Center;
+    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return LineAlign::Right;
+    default: return LineAlign::Left;
+    }
+}
+
+// 0 = top, 1 = middle, 2 = bottom.
+int VerticalOf(TextAnchor a) {
+    switch (a) {
+    case TextAnchor::MiddleLeft: case TextAnchor::MiddleCenter: case TextAnchor::MiddleRight: return 1;
+    case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 2;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, TextEngine& text, SvgSpriteLibrary* sprites)
+    : m_renderer(renderer), m_text(text), m_sprites(sprites), m_cache(renderer) {}
+
+void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor) {
+    m_clip.Clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_Color clear = ToSdl(clearColor);
+    SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(m_renderer);
+    for (const DrawCommand& command : commands) {
+        switch (command.kind) {
+        case DrawCommand::Kind::PushClip:
+            m_clip.Push(command.rect);
+            ApplyClip();
+            continue;
+        case DrawCommand::Kind::PopClip:
+            m_clip.Pop();
+            ApplyClip();
+            continue;
+        default:
+            break;
+        }
+        if (m_clip.HidesAll() || command.color.a <= 0) continue;
+        switch (command.kind) {
+        case DrawCommand::Kind::Sprite: DrawSprite(command); break;
+        case DrawCommand::Kind::Texture: DrawTexture(command); break;
+        case DrawCommand::Kind::Solid: Draw(command, nullptr, command.rect); break;
+        case DrawCommand::Kind::Text: DrawText(command); break;
+        default: break;
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderFlush(m_renderer);
+    m_cache.EndFrame();
+}
+
+void Renderer::ApplyClip() {
+    auto clip = m_clip.Current();
+    SDL_RenderSetClipRect(m_renderer, clip ? &*clip : nullptr);
+}
+
+Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target) {
+    const Texture& texture = *sprite.texture;
+    bool whole = sprite.rect.x <= 0 && sprite.rect.y <= 0 && sprite.rect.width >= float(texture.width) &&
+                 sprite.rect.height >= float(texture.height);
+    int w = int(std::lround(target.width)), h = int(std::lround(target.height));
+    // Built-in vector pictures are drawn for their rectangle, so they stay sharp at any size.
+    if (sprite.builtin && whole && m_sprites && w > 0 && h > 0) {
+        std::string key = "sprite\x1f" + sprite.name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+        UploadedTexture picture = m_cache.Find(key);
+        if (!picture.texture) picture = m_cache.Store(key, m_sprites->Rasterise(sprite.name, w, h), true);
+        if (picture.texture) return {picture, {0, 0, picture.width, picture.height}};
+    }
+    Source source;
+    source.picture = m_cache.Get(sprite.texture, false);
+    // Sprite rectangles count from the bottom of the texture; SDL counts from the top.
+    int x0 = int(std::lround(sprite.rect.x));
+    int y0 = int(std::lround(float(texture.height) - (sprite.rect.y + sprite.rect.height)));
+    source.region = {x0, y0, std::max(1, int(std::lround(sprite.rect.width))), std::max(1, int(std::lround(sprite.rect.height)))};
+    return source;
+}
+
+void Renderer::DrawSprite(const DrawCommand& command) {
+    if (!command.sprite || !command.sprite->texture) {
+        Draw(command, nullptr, command.rect);
+        return;
+    }
+    const Sprite& sprite = *command.sprite;
+    Rect target = command.rect;
+    if (command.preserveAspect && sprite.rect.height > 0)
+        target = FitAspect(target, command.pivot, sprite.rect.width / sprite.rect.height);
+    Source source = SpriteSource(sprite, target);
+    if (source.picture.texture) Draw(command, &source, target);
+}
+
+void Renderer::DrawTexture(const DrawCommand& command) {
+    Source source;
+    source.picture = m_cache.Get(command.texture, command.material == kGreenScreenMaterial);
+    if (!source.picture.texture) return;
+    // uv rectangles count from the bottom of the texture, as sprite rectangles do.
+    Rect uv = command.uv;
+    Rect fraction{uv.x, 1 - uv.y - uv.height, uv.width, uv.height};
+    source.region = SubRegion({0, 0, source.picture.width, source.picture.height}, fraction);
+    Draw(command, &source, command.rect);
+}
+
+void Renderer::Draw(const DrawCommand& command, const Source* source, Rect target) {
+    float amount = std::clamp(command.fillAmount, 0.0f, 1.0f);
+    if (amount <= 0 || target.width <= 0 || target.height <= 0) return;
+    bool turned = IsTurned(command.rotationDegrees);
+    if (amount < 1 && command.fillMethod == Image::FillMethod::Radial360) {
+        DrawFan(command, source, target, RadialFillFan(target, amount));
+        return;
+    }
+    SDL_Rect region = source ? source->region : SDL_Rect{};
+    if (amount < 1) {
+        FillCrop crop = CropForFill(target, command.fillMethod, amount);
+        target = crop.target;
+        if (source) region = SubRegion(region, crop.source);
+    }
+    SDL_Color tint = ToSdl(command.color);
+    if (!source) {
+        if (turned) {
+            DrawFan(command, nullptr, target, {target.Center(), target.Min(), {target.x + target.width, target.y}, target.Max(),
+                                               {target.x, target.y + target.height}, target.Min()});
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(m_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, tint.r, tint.g, tint.b, tint.a);
+        SDL_FRect rect = ToSdl(target);
+        SDL_RenderFillRectF(m_renderer, &rect);
+        return;
+    }
+    SDL_Texture* texture = source->picture.texture;
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    // Opaque pictures drawn opaque need no blending, which the software renderer does per pixel.
+    bool solid = source->picture.opaque && tint.a == 255;
+    SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_FRect rect = ToSdl(target);
+    if (turned) {
+        Vec2 pivot = PivotPoint(command);
+        SDL_FPoint centre{pivot.x - target.x, pivot.y - target.y};
+        SDL_RenderCopyExF(m_renderer, texture, &region, &rect, -command.rotationDegrees, &centre, SDL_FLIP_NONE);
+    } else {
+        SDL_RenderCopyF(m_renderer, texture, &region, &rect);
+    }
+}
+
+// Triangles from points[0] to each pair of neighbours, turned about the pivot and textured by
+// where each point falls in `target`.
+void Renderer::DrawFan(const DrawCommand& command, const Source* source, Rect target, const std::vector<Vec2>& points) {
+    if (points.size() < 3) return;
+    SDL_Color tint = ToSdl(command.color);
+    Vec2 pivot = PivotPoint(command);
+    bool turned = IsTurned(command.rotationDegrees);
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(points.size());
+    for (Vec2 p : points) {
+        SDL_Vertex v{};
+        Vec2 at = turned ? RotateAbout(p, pivot, command.rotationDegrees) : p;
+        v.position = {at.x, at.y};
+        v.color = tint;
+        if (source) {
+            float fx = (p.x - target.x) / target.width, fy = (p.y - target.y) / target.height;
+            v.tex_coord = {(float(source->region.x) + fx * float(source->region.w)) / float(source->picture.width),
+                           (float(source->region.y) + fy * float(source->region.h)) / float(source->picture.height)};
+        }
+        vertices.push_back(v);
+    }
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < int(points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    SDL_Texture* texture = source ? source->picture.texture : nullptr;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(m_renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+}
+
+void Renderer::DrawText(const DrawCommand& command) {
+    if (command.text.empty()) return;
+    float wrap = command.wrap ? command.rect.width : 0;
+    const TextLayout& layout = m_text.LayOut(command.text, command.style, wrap);
+    if (layout.width <= 0 || layout.height <= 0) return;
+    LineAlign align = HorizontalOf(command.alignment);
+    SDL_Color rgb = ToSdl(Color{command.color.r, command.color.g, command.color.b, 1});
+    std::string key = "text\x1f" + TextKey(command.text, command.style, m_text.PixelSize(command.style.fontSize), WrapPixels(wrap)) +
+                      '\x1f' + std::to_string(m_text.scale()) + '\x1f' + std::to_string(int(align)) + '\x1f' +
+                      std::to_string(rgb.r) + ',' + std::to_string(rgb.g) + ',' + std::to_string(rgb.b);
+    UploadedTexture picture = m_cache.Find(key);
+    if (!picture.texture) picture = m_cache.Store(key, RasteriseText(layout, command.color, align), false);
+    if (!picture.texture) return;
+
+    const Rect& r = command.rect;
+    float freeX = r.width - float(picture.width), freeY = r.height - float(picture.height);
+    float x = r.x + (align == LineAlign::Left ? 0 : align == LineAlign::Center ? freeX / 2 : freeX);
+    int vertical = VerticalOf(command.alignment);
+    float y = r.y + (vertical == 0 ? 0 : vertical == 1 ? freeY / 2 : freeY);
+    // Whole pixels keep the glyphs as sharp as they were drawn.
+    SDL_FRect target{std::round(x), std::round(y), float(picture.width), float(picture.height)};
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.texture, Channel(command.color.a));
+    if (IsTurned(command.rotationDegrees)) {
+        Vec2 pivot = PivotPoint(command);
+        SDL_FPoint centre{pivot.x - target.x, pivot.y - target.y};
+        SDL_RenderCopyExF(m_renderer, picture.texture, nullptr, &target, -command.rotationDegrees, &centre, SDL_FLIP_NONE);
+    } else {
+        SDL_RenderCopyF(m_renderer, picture.texture, nullptr, &target);
+    }
+}
+
+} // namespace zeko::platform

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/draw_geometry.h"
+
+namespace zeko::platform {
+namespace {
+
+void ExpectNear(Vec2 a, Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3) << "x";
+    EXPECT_NEAR(a.y, b.y, 1e-3) << "y";
+}
+
+struct AspectCase {
+    Rect rect;
+    Vec2 pivot;
+    float aspect;
+    Rect expected;
+};
+
+class FitAspectTable : public ::testing::TestWithParam<AspectCase> {};
+
+TEST_P(FitAspectTable, KeepsTheRatioInsideTheRectangle) {
+    const AspectCase& c = GetParam();
+    Rect r = FitAspect(c.rect, c.pivot, c.aspect);
+    EXPECT_NEAR(r.x, c.expected.x, 1e-3);
+    EXPECT_NEAR(r.y, c.expected.y, 1e-3);
+    EXPECT_NEAR(r.width, c.expected.width, 1e-3);
+    EXPECT_NEAR(r.height, c.expected.height, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FitAspectTable,
+    ::testing::Values(
+        AspectCase{{0, 0, 100, 100}, {0.5f, 0.5f}, 2, {0, 25, 100, 50}},       // wide picture, centred
+        AspectCase{{0, 0, 100, 100}, {0.5f, 0.5f}, 0.5f, {25, 0, 50, 100}},    // tall picture
+        AspectCase{{10, 20, 100, 100}, {0, 0}, 2, {10, 20, 100, 50}},          // pivot top left keeps the top
+        AspectCase{{10, 20, 100, 100}, {1, 1}, 2, {10, 70, 100, 50}},          // pivot bottom right keeps the bottom
+        AspectCase{{0, 0, 200, 100}, {0.5f, 0.5f}, 2, {0, 0, 200, 100}},       // same ratio: unchanged
+        AspectCase{{0, 0, 100, 100}, {0.5f, 0.5f}, 0, {0, 0, 100, 100}}));     // no ratio: unchanged
+
+struct FillCase {
+    Image::FillMethod method;
+    float amount;
+    Rect target;
+    Rect source;
+};
+
+class CropForFillTable : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(CropForFillTable, KeepsTheFilledPart) {
+    const FillCase& c = GetParam();
+    FillCrop crop = CropForFill({0, 0, 200, 100}, c.method, c.amount);
+    EXPECT_EQ(crop.target, c.target);
+    EXPECT_EQ(crop.source, c.source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CropForFillTable,
+    ::testing::Values(
+        FillCase{Image::FillMethod::Horizontal, 0.25f, {0, 0, 50, 100}, {0, 0, 0.25f, 1}},
+        FillCase{Image::FillMethod::Horizontal, 1, {0, 0, 200, 100}, {0, 0, 1, 1}},
+        FillCase{Image::FillMethod::Horizontal, 2, {0, 0, 200, 100}, {0, 0, 1, 1}},
+        FillCase{Image::FillMethod::Vertical, 0.25f, {0, 75, 200, 25}, {0, 0.75f, 1, 0.25f}},
+        FillCase{Image::FillMethod::Vertical, 0, {0, 100, 200, 0}, {0, 1, 1, 0}}));
+
+TEST(RadialFillFan, QuarterTurnFromTheBottomCoversTheLowerLeftQuadrant) {
+    auto fan = RadialFillFan({0, 0, 100, 100}, 0.25f);
+    ASSERT_EQ(fan.size(), 4u);
+    ExpectNear(fan[0], {50, 50});   // centre
+    ExpectNear(fan[1], {50, 100});  // bottom centre (y down)
+    ExpectNear(fan[2], {0, 100});   // bottom left corner
+    ExpectNear(fan[3], {0, 50});    // left centre
+}
+
+TEST(RadialFillFan, FullTurnPassesEveryCorner) {
+    auto fan = RadialFillFan({0, 0, 200, 100}, 1);
+    ASSERT_EQ(fan.size(), 7u);
+    ExpectNear(fan[1], {100, 100});
+    ExpectNear(fan[2], {0, 100});
+    ExpectNear(fan[3], {0, 0});
+    ExpectNear(fan[4], {200, 0});
+    ExpectNear(fan[5], {200, 100});
+    ExpectNear(fan[6], {100, 100});
+}
+
+TEST(RadialFillFan, NothingFilledIsJustTheCentre) {
+    EXPECT_EQ(RadialFillFan({0, 0, 10, 10}, 0).size(), 1u);
+}
+
+TEST(RotateAbout, CounterClockwiseOnScreen) {
+    // y points down: a point to the right of the centre turns up, i.e. to a smaller y.
+    ExpectNear(RotateAbout({10, 0}, {0, 0}, 90), {0, -10});
+    ExpectNear(RotateAbout({10, 0}, {0, 0}, -90), {0, 10});
+    ExpectNear(RotateAbout({15, 5}, {5, 5}, 180), {-5, 5});
+}
+
+} // namespace
+} // namespace zeko::platform

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "platform/images/sdl_image_codec.h"
+#include "platform/images/svg_sprite_library.h"
+#include "platform/sdl/offscreen_canvas.h"
+#include "platform/sdl/renderer.h"
+#include "platform/text/text_engine.h"
+#include "test_support.h"
+
+namespace zeko::platform {
+namespace {
+
+using test::Channels;
+
+constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+
+std::shared_ptr<Texture> Filled(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+    auto t = Texture::Create(w, h, "test");
+    t->rgba.resize(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < t->rgba.size(); i += 4) {
+        t->rgba[i] = r;
+        t->rgba[i + 1] = g;
+        t->rgba[i + 2] = b;
+        t->rgba[i + 3] = a;
+    }
+    return t;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    RendererTest() : m_text(0.75f), m_sprites(test::SpritesDir()) {
+        m_canvas = std::move(OffscreenCanvas::Create(200, 200).value());
+        m_renderer = std::make_unique<Renderer>(m_canvas->renderer(), m_text, &m_sprites);
+    }
+    void Render(const std::vector<DrawCommand>& commands, Color clear = Color::Black()) { m_renderer->Render(commands, clear); }
+    std::uint32_t At(int x, int y) const { return m_canvas->PixelAt(x, y); }
+
+    TextEngine m_text;
+    SvgSpriteLibrary m_sprites;
+    std::unique_ptr<OffscreenCanvas> m_canvas;
+    std::unique_ptr<Renderer> m_renderer;
+};
+
+TEST_F(RendererTest, SolidRectanglesCoverExactlyTheirPixels) {
+    Render({test::Solid({50, 60, 20, 10}, Color{1, 0, 0, 1})});
+    EXPECT_EQ(At(50, 60), kRed);
+    EXPECT_EQ(At(69, 69), kRed);
+    EXPECT_EQ(At(49, 60), kBlack);
+    EXPECT_EQ(At(70, 60), kBlack);
+    EXPECT_EQ(At(50, 70), kBlack);
+}
+
+TEST_F(RendererTest, TintMultipliesThePictureAndAlphaBlends) {
+    auto white = Sprite::FromTexture(Filled(8, 8, 255, 255, 255), "white");
+    auto grey = Sprite::FromTexture(Filled(8, 8, 128, 128, 128), "grey");
+    Render({test::SpriteCommand(white, {0, 0, 100, 100}, Color{0, 1, 0, 1}),
+            test::SpriteCommand(grey, {100, 0, 100, 100}, Color{1, 0, 1, 1}),
+            test::SpriteCommand(white, {0, 100, 100, 100}, Color{1, 1, 1, 0.5f})},
+           Color{0, 0, 1, 1});
+    EXPECT_EQ(At(50, 50), 0xFF00FF00u);
+    auto magenta = Channels(At(150, 50));
+    EXPECT_NEAR(magenta.r, 128, 1);
+    EXPECT_EQ(magenta.g, 0);
+    EXPECT_NEAR(magenta.b, 128, 1);
+    auto half = Channels(At(50, 150));  // white at half over blue
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_NEAR(half.b, 255, 1);
+    EXPECT_EQ(At(150, 150), kBlue);
+}
+
+TEST_F(RendererTest, NestedClipsIntersectAndPopRestores) {
+    Render({test::Clip({20, 20, 100, 100}), test::Clip({60, 0, 100, 200}),
+            test::Solid({0, 0, 200, 200}, Color::White()),  // only 60..120 × 20..120 shows
+            test::Unclip(),
+            test::Solid({0, 150, 200, 10}, Color{1, 0, 0, 1}),  // outer clip again: nothing at y 150
+            test::Unclip(),
+            test::Solid({0, 190, 10, 10}, Color{0, 0, 1, 1}),  // no clip left
+            test::Unclip()});                                  // an extra pop is harmless
+    EXPECT_EQ(At(60, 20), kWhite);
+    EXPECT_EQ(At(119, 119), kWhite);
+    EXPECT_EQ(At(59, 50), kBlack);
+    EXPECT_EQ(At(120, 50), kBlack);
+    EXPECT_EQ(At(100, 19), kBlack);
+    EXPECT_EQ(At(100, 155), kBlack);
+    EXPECT_EQ(At(5, 195), kBlue);
+}
+
+TEST_F(RendererTest, ClipWithoutAreaHidesEverything) {
+    Render({test::Clip({0, 0, 100, 100}), test::Clip({150, 150, 10, 10}), test::Solid({0, 0, 200, 200}, Color::White())});
+    EXPECT_EQ(test::InkBounds(*m_canvas, kBlack).w, 0);
+}
+
+struct FillCase {
+    Image::FillMethod method;
+    float amount;
+    std::vector<std::pair<int, int>> filled, empty;
+};
+
+class FillAmount : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillAmount, DrawsOnlyTheFilledPart) {
+    auto white = Sprite::FromTexture(Filled(16, 16, 255, 255, 255), "white");
+    DrawCommand c = test::SpriteCommand(white, {0, 0, 200, 200});
+    c.fillMethod = GetParam().method;
+    c.fillAmount = GetParam().amount;
+    Render({c});
+    for (auto [x, y] : GetParam().filled) EXPECT_EQ(At(x, y), kWhite) << x << "," << y;
+    for (auto [x, y] : GetParam().empty) EXPECT_EQ(At(x, y), kBlack) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FillAmount,
+    ::testing::Values(
+        FillCase{Image::FillMethod::Horizontal, 0.3f, {{2, 100}, {57, 100}}, {{62, 100}, {190, 100}}},
+        FillCase{Image::FillMethod::Vertical, 0.25f, {{100, 198}, {100, 152}}, {{100, 148}, {100, 10}}},
+        // From the bottom, clockwise: a quarter is the lower left quadrant.
+        FillCase{Image::FillMethod::Radial360, 0.25f, {{40, 160}, {10, 190}}, {{160, 160}, {40, 40}, {160, 40}}},
+        FillCase{Image::FillMethod::Radial360, 0.75f, {{40, 160}, {40, 40}, {160, 40}}, {{160, 160}}},
+        FillCase{Image::FillMethod::Horizontal, 0, {}, {{0, 0}, {100, 100}}}));
+
+TEST_F(RendererTest, SolidsFillToo) {
+    DrawCommand c = test::Solid({0, 0, 200, 200}, Color::White());
+    c.fillMethod = Image::FillMethod::Horizontal;
+    c.fillAmount = 0.5f;
+    Render({c});
+    EXPECT_EQ(At(90, 100), kWhite);
+    EXPECT_EQ(At(110, 100), kBlack);
+}
+
+TEST_F(RendererTest, RotationTurnsAboutThePivotCounterClockwise) {
+    // A bar from the pivot to the right; a quarter turn points it up on screen.
+    DrawCommand bar = test::Solid({100, 95, 80, 10}, Color::White());
+    bar.pivot = {0, 0.5f};
+    bar.rotationDegrees = 90;
+    Render({bar});
+    EXPECT_EQ(At(100, 40), kWhite);
+    EXPECT_EQ(At(150, 100), kBlack);
+    EXPECT_EQ(At(100, 150), kBlack);
+
+    auto white = Sprite::FromTexture(Filled(8, 8, 255, 255, 255), "white");
+    DrawCommand picture = test::SpriteCommand(white, {100, 95, 80, 10});
+    picture.pivot = {0, 0.5f};
+    picture.rotationDegrees = -90;  // clockwise: points down
+    Render({picture});
+    EXPECT_EQ(At(100, 160), kWhite);
+    EXPECT_EQ(At(100, 40), kBlack);
+}
+
+TEST_F(RendererTest, PreserveAspectLeavesBandsAroundAWidePicture) {
+    auto wide = Sprite::FromTexture(Filled(40, 20, 255, 255, 255), "wide");
+    DrawCommand c = test::SpriteCommand(wide, {0, 0, 200, 200});
+    c.preserveAspect = true;
+    Render({c});
+    EXPECT_EQ(At(100, 45), kBlack);
+    EXPECT_EQ(At(100, 55), kWhite);
+    EXPECT_EQ(At(100, 145), kWhite);
+    EXPECT_EQ(At(100, 155), kBlack);
+}
+
+TEST_F(RendererTest, SpriteRectanglePicksPartOfTheTextureCountedFromTheBottom) {
+    auto t = Filled(2, 2, 255, 0, 0);
+    // Bottom row blue: rows are stored top first.
+    for (int i = 8; i < 16; i += 4) t->rgba[std::size_t(i)] = 0, t->rgba[std::size_t(i) + 2] = 255;
+    auto sprite = Sprite::FromTexture(t, "parts");
+    sprite->rect = {0, 0, 2, 1};  // the bottom row
+    Render({test::SpriteCommand(sprite, {0, 0, 200, 200})});
+    EXPECT_EQ(At(100, 100), kBlue);
+}
+
+TEST_F(RendererTest, RawTexturesAreUploadedAgainWhenTheirVersionChanges) {
+    auto texture = Filled(4, 4, 255, 0, 0);
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.texture = texture;
+    c.rect = {0, 0, 200, 200};
+    Render({c});
+    EXPECT_EQ(At(100, 100), kRed);
+
+    // New pixels without a new version: the uploaded copy stays.
+    auto blue = Filled(4, 4, 0, 0, 255);
+    texture->rgba = blue->rgba;
+    Render({c});
+    EXPECT_EQ(At(100, 100), kRed);
+
+    texture->version++;
+    Render({c});
+    EXPECT_EQ(At(100, 100), kBlue);
+}
+
+TEST_F(RendererTest, RawTextureUvRectangleCountsFromTheBottom) {
+    auto texture = Filled(2, 2, 255, 0, 0);
+    for (int i = 8; i < 16; i += 4) texture->rgba[std::size_t(i)] = 0, texture->rgba[std::size_t(i) + 2] = 255;
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.texture = texture;
+    c.rect = {0, 0, 200, 200};
+    c.uv = {0, 0.5f, 1, 0.5f};  // the upper half
+    Render({c});
+    EXPECT_EQ(At(100, 100), kRed);
+}
+
+TEST_F(RendererTest, GreenScreenMaterialKeysOutTheGreen) {
+    auto green = Filled(4, 4, 20, 230, 30);
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.texture = green;
+    c.rect = {0, 0, 200, 200};
+    c.material = "GreenScreen";
+    Render({c}, Color{0, 0, 1, 1});
+    EXPECT_EQ(At(100, 100), kBlue);
+    c.material.clear();
+    Render({c}, Color{0, 0, 1, 1});
+    EXPECT_EQ(Channels(At(100, 100)).g, 230);
+}
+
+// The width of the soft edge where a built-in picture's red disc meets the white background:
+// a picture scaled up from its small texture smears it over several pixels.
+int EdgeWidth(const OffscreenCanvas& canvas, int y) {
+    int soft = 0;
+    for (int x = 0; x < canvas.width(); ++x) {
+        auto c = Channels(canvas.PixelAt(x, y));
+        if (c.g > 10 && c.g < 245) ++soft;
+    }
+    return soft;
+}
+
+TEST_F(RendererTest, BuiltinPicturesAreRedrawnSharpAtTheirDrawnSize) {
+    auto canvas = std::move(OffscreenCanvas::Create(600, 600).value());
+    auto dot = m_sprites.Get("DotActive");
+    ASSERT_TRUE(dot->builtin);
+    Renderer crisp(canvas->renderer(), m_text, &m_sprites);
+    DrawCommand c = test::SpriteCommand(dot, {0, 0, 600, 600});
+    crisp.Render({c}, Color::White());
+    int sharp = EdgeWidth(*canvas, 300);
+
+    Renderer scaled(canvas->renderer(), m_text, nullptr);
+    scaled.Render({c}, Color::White());
+    int blurred = EdgeWidth(*canvas, 300);
+    EXPECT_LE(sharp, 4);
+    EXPECT_GT(blurred, 2 * sharp);
+}
+
+TEST_F(RendererTest, ScreenshotIsAPngOfTheCanvas) {
+    Render({test::Solid({0, 0, 100, 200}, Color{1, 0, 0, 1}), test::Solid({100, 0, 100, 200}, Color{0, 0, 1, 1})});
+    auto path = (test::OutputDir() / "halves.png").string();
+    ASSERT_TRUE(m_canvas->SavePng(path));
+    SdlImageCodec codec;
+    auto decoded = codec.DecodeFile(path);
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_EQ(decoded.value()->width, 200);
+    EXPECT_EQ(decoded.value()->height, 200);
+    const auto& px = decoded.value()->rgba;
+    EXPECT_EQ(px[0], 255);
+    EXPECT_EQ(px[2], 0);
+    std::size_t right = (10 * 200 + 150) * 4;
+    EXPECT_EQ(px[right], 0);
+    EXPECT_EQ(px[right + 2], 255);
+}
+
+} // namespace
+} // namespace zeko::platform
