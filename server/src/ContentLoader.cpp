@@ -288,9 +288,9 @@ private:
                     if (it->is_directory()) it.disable_recursion_pending();
                     continue;
                 }
-                if (it->is_symlink()) Refuse(display + "/" + fs::relative(it->path(), dir).generic_string() + ": symbolic links are not allowed in a content folder");
+                if (it->is_symlink()) Refuse(display + "/" + it->path().lexically_relative(dir).generic_string() + ": symbolic links are not allowed in a content folder");
                 if (it->is_directory()) continue;
-                found.emplace_back(fs::relative(it->path(), dir).generic_string(), it->path());
+                found.emplace_back(it->path().lexically_relative(dir).generic_string(), it->path());
             }
             if (error) Refuse(display + ": cannot read the folder: " + error.message());
         }

@@ -328,6 +328,7 @@ struct ContentServer::Impl {
         http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         http->set_tcp_nodelay(true);
         http->set_keep_alive_max_count(1'000'000);
+        http->set_keep_alive_timeout(std::max<time_t>(1, options.keepAliveTimeout.count()));
         http->set_payload_max_length(kMaxBody);
         http->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
             t_requestLog = RequestLog{std::chrono::steady_clock::now(), "-"};
@@ -361,6 +362,8 @@ struct ContentServer::Impl {
             port = options.port;
         }
         listenThread = std::thread([this] { http->listen_after_bind(); });
+        // Stop() before the listen loop runs would be lost, so Start returns only once it serves.
+        while (!http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (options.rescanInterval.count() > 0) {
             rescanThread = std::thread([this] {
                 std::unique_lock lock(stopMutex);

@@ -42,7 +42,7 @@ Result<void> SearchIndex::Replace(const Content& content, const std::unordered_m
         for (const std::string& roomId : group.rooms) {
             const Room& room = *content.FindRoom(roomId);
             const std::string fallbackDate = room.published ? room.published->text : FormatDateTime(roomStamps.count(room.id) ? roomStamps.at(room.id) : 0);
-            Result<void> r = add(room, "Search_Room", room.description, room.id, room.title, room.picture,
+            Result<void> r = add(room, "Search_Room", room.description, room.id, "", room.picture,
                                  FoldForSearch(room.title + "\n" + room.description), room.published, true, fallbackDate);
             for (const SearchItem& item : room.searchItems) {
                 if (!r) break;

@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     serve->add_option("--rescan", rescanSeconds, "rescan the content folder every SECONDS (SIGHUP rescans at once)");
     serve->add_option("--path-token", options.pathToken, "name of the file folder in addresses")->capture_default_str();
     serve->add_option("--threads", options.threads, "worker threads (each open connection holds one)")->capture_default_str();
+    int keepAlive = 5;
+    serve->add_option("--keep-alive", keepAlive, "seconds an idle connection stays open")->capture_default_str();
     serve->add_flag("--admin", options.adminEndpoint, "enable POST /_zeko/faults and /_zeko/rescan for loopback clients");
     serve->add_flag("--quiet", quiet, "do not log every request");
     serve->add_option("--fault", statusFaults, "CLASS=STATUS: answer a request class with an HTTP status");
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     options.contentDir = contentDir;
     options.rescanInterval = std::chrono::seconds(rescanSeconds);
     options.logRequests = !quiet;
+    options.keepAliveTimeout = std::chrono::seconds(keepAlive);
 
     // Signals are taken by this thread alone (sigwait below), so block them before any other starts.
     sigset_t signals;

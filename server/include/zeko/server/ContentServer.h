@@ -32,6 +32,9 @@ struct ServerOptions {
     std::chrono::seconds rescanInterval{0};  // 0: rescan only on request
     bool adminEndpoint = false;              // POST /_zeko/faults and /_zeko/rescan, loopback clients only
     int threads = 128;                       // worker threads; each open keep-alive connection holds one
+    // How long an idle keep-alive connection stays open. Stop() waits for idle connections to
+    // time out, so this is also how long stopping can take.
+    std::chrono::seconds keepAliveTimeout{1};
     bool logRequests = true;
     // Unix seconds "now", for change times and notifications; tests replace it.
     std::function<std::int64_t()> clock;

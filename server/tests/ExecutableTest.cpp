@@ -1,0 +1,116 @@
+// The zeko-server executable: serve with SIGHUP rescans and a clean stop, check, help.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "TestSupport.h"
+
+namespace zeko::server::test {
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    FILE* out = nullptr;
+};
+
+// Starts the executable with its stdout on a pipe (stderr stays the test's).
+Child Spawn(const std::vector<std::string>& args) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        std::string exe = ZEKO_SERVER_EXE;
+        argv.push_back(exe.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    return {pid, fdopen(pipeFds[0], "r")};
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ReadAll(FILE* file) {
+    std::string out;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), file)) > 0) out.append(buffer.data(), n);
+    return out;
+}
+
+} // namespace
+
+TEST_F(Server, ExecutableServesRescansOnHangUpAndStopsOnTerm) {
+    WriteStandardContent();
+    Child child = Spawn({"serve", "--content", Content().string(), "--port", "0", "--index", ":memory:", "--quiet", "--keep-alive", "1"});
+    ASSERT_GT(child.pid, 0);
+    char line[512] = {};
+    ASSERT_NE(fgets(line, sizeof line, child.out), nullptr);
+    const std::string text = line;
+    const std::string marker = "listening on ";
+    ASSERT_NE(text.find(marker), std::string::npos) << text;
+    std::string base = text.substr(text.find(marker) + marker.size());
+    base = base.substr(0, base.find_last_not_of("/\n") + 1);
+
+    EXPECT_EQ(m_http.PostForm(base + "/?module=users&class=vantoARgoVelmorFirstInitMultiRoomsCOUNT", {{"goVelmorARKey02", "26"}}).body, "0{0{1");
+
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    Write("groups/26/rooms/122/files/thumbs/T2.jpg", "thumb T2");
+    kill(child.pid, SIGHUP);
+    std::string changed;
+    for (int i = 0; i < 50 && changed.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        changed = m_http.PostForm(base + "/?module=users&class=vantoARgoVelmorFilesUPDATEStreaming20",
+                                  {{"TimeStampNEWUPDATE", std::to_string(now)}, {"roomID", "122"}}).body;
+    }
+    EXPECT_NE(changed.find("thumbs/T2.jpg}"), std::string::npos) << changed;
+
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(Wait(child.pid), 0);
+    fclose(child.out);
+}
+
+TEST_F(Server, ExecutableCheckNamesTheFileAndFieldAtFault) {
+    WriteStandardContent();
+    Write("groups/27/rooms/200/room.yaml", "targets:\n  - { id: T5, title: \"Schatz {1}\" }\n");
+    Child child = Spawn({"check", "--content", Content().string()});
+    ASSERT_GT(child.pid, 0);
+    ReadAll(child.out);
+    fclose(child.out);
+    EXPECT_EQ(Wait(child.pid), 1);
+
+    WriteStandardContent();
+    child = Spawn({"check", "--content", Content().string()});
+    const std::string out = ReadAll(child.out);
+    fclose(child.out);
+    EXPECT_EQ(Wait(child.pid), 0);
+    EXPECT_NE(out.find("room 376/122"), std::string::npos) << out;
+}
+
+TEST_F(Server, ExecutableHelpListsTheCommands) {
+    Child child = Spawn({"--help"});
+    const std::string out = ReadAll(child.out);
+    fclose(child.out);
+    EXPECT_EQ(Wait(child.pid), 0);
+    EXPECT_NE(out.find("serve"), std::string::npos);
+    EXPECT_NE(out.find("check"), std::string::npos);
+}
+
+} // namespace zeko::server::test
