@@ -38,16 +38,17 @@ struct DrawVisitor {
         cmd.pixelsPerUnit = sy;
     }
 
-    bool Culled(const DrawCommand& cmd) const {
+    // Whether the element lies wholly outside the scroll viewport it is drawn in.
+    bool Culled(const ElementLayout& layout) const {
         if (clips.empty()) return false;
+        const Rect b = layout.ScreenBounds();
         const Rect& c = clips.back();
-        return cmd.rotationDegrees == 0 &&
-               (cmd.rect.x >= c.x + c.width || cmd.rect.y >= c.y + c.height || cmd.rect.x + cmd.rect.width <= c.x ||
-                cmd.rect.y + cmd.rect.height <= c.y);
+        const float top = screenHeight - (b.y + b.height);
+        return b.x >= c.x + c.width || top >= c.y + c.height || b.x + b.width <= c.x || top + b.height <= c.y;
     }
 
     void Emit(DrawCommand&& cmd) {
-        if (cmd.color.a <= 0 || Culled(cmd)) return;
+        if (cmd.color.a <= 0) return;
         out.push_back(std::move(cmd));
     }
 
@@ -70,8 +71,10 @@ struct DrawVisitor {
 
     bool Visit(Element& e, const ElementLayout& layout, const std::optional<Rect>&) {
         float alpha = alphas.back();
-        if (auto* animator = e.GetComponent<Animator>()) alpha *= animator->alpha();
+        if (e.Has(Element::kAnimator))
+            if (auto* animator = e.GetComponent<Animator>()) alpha *= animator->alpha();
         alphas.push_back(alpha);
+        if (!e.Has(Element::kGraphic) || Culled(layout)) return true;
         const Rect local = layout.Local();
         for (const auto& c : e.components()) {
             if (!c->enabled) continue;

@@ -5,7 +5,11 @@
 #include "engine/behaviour.h"
 #include "engine/layout.h"
 #include "engine/log.h"
+#include "engine/pointer.h"
 #include "engine/scene.h"
+#include "engine/ui_graphics.h"
+#include "engine/ui_misc.h"
+#include "engine/ui_scroll.h"
 
 namespace zeko {
 
@@ -186,8 +190,27 @@ Component* Element::AttachComponent(std::unique_ptr<Component> component) {
     return raw;
 }
 
+namespace {
+
+unsigned TraitsOf(const Component* c) {
+    unsigned t = 0;
+    if (dynamic_cast<const Image*>(c) || dynamic_cast<const RawImage*>(c) || dynamic_cast<const Text*>(c)) t |= Element::kGraphic;
+    if (dynamic_cast<const Canvas*>(c)) t |= Element::kCanvas;
+    if (dynamic_cast<const ScrollRect*>(c)) t |= Element::kScrollRect;
+    if (dynamic_cast<const Animator*>(c)) t |= Element::kAnimator;
+    if (dynamic_cast<const IPointerDownHandler*>(c) || dynamic_cast<const IPointerUpHandler*>(c) ||
+        dynamic_cast<const IPointerClickHandler*>(c) || dynamic_cast<const IPointerEnterHandler*>(c) ||
+        dynamic_cast<const IPointerExitHandler*>(c) || dynamic_cast<const IBeginDragHandler*>(c) ||
+        dynamic_cast<const IDragHandler*>(c) || dynamic_cast<const IEndDragHandler*>(c))
+        t |= Element::kPointerHandler;
+    return t;
+}
+
+} // namespace
+
 void Element::AdoptComponent(std::unique_ptr<Component> component) {
     component->m_element = this;
+    m_traits |= TraitsOf(component.get());
     m_components.push_back(std::move(component));
 }
 

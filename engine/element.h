@@ -79,6 +79,16 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    // Which kinds of component the element carries, noted as they attach, so that walks over the
+    // whole tree (drawing, hit tests) pass over elements without asking each component.
+    enum Trait : unsigned {
+        kGraphic = 1u << 0,         // Image, RawImage or Text
+        kCanvas = 1u << 1,
+        kScrollRect = 1u << 2,
+        kAnimator = 1u << 3,
+        kPointerHandler = 1u << 4,  // any pointer handler interface
+    };
+    bool Has(Trait trait) const { return (m_traits & trait) != 0; }
 
     // Rect transform (layout units). Writes go straight to the values; the layout is resolved on read.
     RectTransform rt;
@@ -116,6 +126,7 @@ private:
     std::string m_name;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
+    unsigned m_traits = 0;
     bool m_destroyPending = false;
     Element* m_parent = nullptr;
     Scene* m_scene = nullptr;

@@ -23,6 +23,7 @@ bool IsInSubtree(const Element* e, const Element& subtree) {
 // Whether the element catches pointer hits: an enabled raycast-target graphic does; so does a
 // pointer handler on an element without a picture that opts out (raycastTarget false).
 bool CatchesHits(const Element& e) {
+    if (!e.Has(Element::kGraphic) && !e.Has(Element::kPointerHandler)) return false;
     bool handler = false;
     bool optedOut = false;
     for (const auto& c : e.components()) {
@@ -69,6 +70,7 @@ Element* EventSystem::HitTest(Vec2 screenPixels) const {
 }
 
 bool EventSystem::Handles(const Element& e, Kind kind) {
+    if (!e.Has(Element::kPointerHandler)) return false;
     for (const auto& c : e.components()) {
         if (!c->enabled) continue;
         if (auto* ph = dynamic_cast<const PointerHandler*>(c.get())) {

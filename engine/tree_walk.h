@@ -26,6 +26,7 @@ public:
 
 private:
     static bool CanvasOff(const Element& e) {
+        if (!e.Has(Element::kCanvas)) return false;
         for (const auto& c : e.components())
             if (!c->enabled && dynamic_cast<const Canvas*>(c.get())) return true;
         return false;
@@ -34,9 +35,10 @@ private:
     void Walk(Element& e, const ElementLayout& layout, std::optional<Rect> clip) {
         if (!e.activeSelf() || CanvasOff(e)) return;
         const size_t declared = m_viewports.size();
-        for (const auto& c : e.components())
-            if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get()))
-                m_viewports.push_back(scroll->viewport ? scroll->viewport : &e);
+        if (e.Has(Element::kScrollRect))
+            for (const auto& c : e.components())
+                if (auto* scroll = dynamic_cast<const ScrollRect*>(c.get()))
+                    m_viewports.push_back(scroll->viewport ? scroll->viewport : &e);
         if (m_visitor.Visit(e, layout, clip)) {
             bool clips = false;
             for (const Element* v : m_viewports) clips = clips || v == &e;
