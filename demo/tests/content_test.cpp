@@ -51,9 +51,18 @@ protected:
         options.indexPath = ":memory:";
         options.logRequests = false;
         auto server = zeko::server::StartOnLoopback(ZEKO_DEMO_CONTENT_DIR, options);
-        ASSERT_TRUE(server) << "the demo content folder is refused: " << server.error();
+        if (!server) {
+            s_refusal = server.error();
+            return;
+        }
         s_server = std::move(server.value());
         s_client = std::make_unique<httplib::Client>("127.0.0.1", s_server->Port());
+    }
+    // A refused folder fails every test (a failure in SetUpTestSuite would only skip them).
+    void SetUp() override
+    {
+        if (!s_server)
+            FAIL() << "the demo content folder is refused: " << s_refusal;
     }
     static void TearDownTestSuite()
     {
@@ -104,12 +113,72 @@ protected:
             }
     }
 
+    // Every file that a record or a control value names, as the app's viewer will look for it.
+    static void ExpectRecordFilesServed(const std::string& account, const std::string& room)
+    {
+        const std::string folder = RoomFolder(account, room);
+        std::set<std::string> texts;
+        for (const auto& t : Records(Post("vantoARgoVelmorALLFilesStreaming20OnlyTEXT", {{"goVelmorARKey02", room}})))
+            if (t.size() > 1)
+                texts.insert(t[1]);
+        auto hasText = [&](const std::string& prefix, const std::string& suffix) {
+            for (const std::string& path : texts)
+                if (path.starts_with(prefix) && path.ends_with(suffix))
+                    return true;
+            return false;
+        };
+        const std::map<std::string, std::string> mediaFolder = {{"AUDIO", "audio"}, {"VIDEO", "video"}, {"VIDEOPICTURE", "video"},
+                                                                {"VIDEOTEXT", "video"}, {"VIDEOTITLE", "video"}, {"PICTURE", "pictures"}};
+        std::vector<std::string> named;
+        for (const auto& r : ContentControl(room)) {
+            const std::string& kind = r[6];
+            if (kind == "TARGET") {
+                named.push_back("targets/" + r[0] + ".jpg");
+                named.push_back("thumbs/" + r[0] + ".jpg");
+                if (!r[2].empty())
+                    named.push_back("targets/" + r[2]);
+            } else if (kind == "ROUTE" || kind == "CATEGORY") {
+                const std::string dir = kind == "ROUTE" ? "route/" : "category/";
+                named.push_back(dir + r[2]);
+                EXPECT_TRUE(texts.count(dir + r[0] + ".dat")) << room << ": description of " << r[0];
+            } else if (kind == "PDF") {
+                named.push_back(r[3]);
+            } else if (mediaFolder.count(kind) && r[4] != "1") {
+                const std::string path = "targets/" + r[0] + "/" + mediaFolder.at(kind) + "/" + r[2];
+                named.push_back(path);
+                if (kind == "AUDIO" || kind == "PICTURE") {
+                    const std::string stem = r[2].substr(0, r[2].rfind('.'));
+                    const std::string dir = "targets/" + r[0] + "/" + mediaFolder.at(kind) + "/";
+                    EXPECT_TRUE(texts.count(dir + stem + ".txt")) << room << ": description of " << path;
+                    EXPECT_TRUE(texts.count(dir + "TITLE" + stem + ".txt")) << room << ": title of " << path;
+                }
+            }
+        }
+        for (const std::string& path : named)
+            EXPECT_EQ(Get(folder + path), 200) << room << ": " << path;
+        // Each feature that a control line switches on finds its texts.
+        for (const auto& line : Records(Post("vantoARgoVelmorControl", {{"goVelmorARKey01", account}, {"goVelmorARKey02", room}}))) {
+            const std::string dir = "targets/" + line[0] + "/";
+            if (line[4] == "1") {
+                EXPECT_TRUE(hasText(dir + "PreviewImage/", ".dat")) << room << ": text of " << line[0];
+            }
+            if (line[3] == "1") {
+                EXPECT_TRUE(texts.count(dir + "audio/AudioSumDescription.dat")) << room << ": audio summary of " << line[0];
+            }
+            if (line[5] == "1") {
+                EXPECT_TRUE(texts.count(dir + "pictures/PicturesSumDescription.dat")) << room << ": gallery summary of " << line[0];
+            }
+        }
+    }
+
     static std::unique_ptr<zeko::server::ContentServer> s_server;
     static std::unique_ptr<httplib::Client> s_client;
+    static std::string s_refusal;
 };
 
 std::unique_ptr<zeko::server::ContentServer> Demo::s_server;
 std::unique_ptr<httplib::Client> Demo::s_client;
+std::string Demo::s_refusal;
 
 TEST_F(Demo, Group26StartsInSingleRoomOperation)
 {
@@ -154,6 +223,7 @@ TEST_F(Demo, DefaultRoomHoldsEveryKindOfRecordItPromises)
 TEST_F(Demo, DefaultRoomFilesAndDesignPicturesAreServed)
 {
     ExpectRoomFilesServed("376", "122");
+    ExpectRecordFilesServed("376", "122");
 }
 
 TEST_F(Demo, DefaultRoomDesignSetsEveryFieldTheAppReads)
@@ -224,6 +294,7 @@ TEST_F(Demo, Group27IsAMultiRoomInstallationWithNewsAndCategories)
             }
         EXPECT_GE(roomTargets[room].size(), 2u) << room;
         ExpectRoomFilesServed(account, room);
+        ExpectRecordFilesServed(account, room);
     }
     for (const auto& row : group)
         if (row[6] == "TOPNEWS") {
