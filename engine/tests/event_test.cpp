@@ -155,6 +155,55 @@ TEST_F(EngineInput, AnEmptyHandlerFunctionIsNoHandler) {
     EXPECT_EQ(journal, (std::vector<std::string>{"Outer.enter", "inner.down", "Outer.beginDrag", "Outer.drag", "Outer.up", "Outer.endDrag"}));
 }
 
+TEST_F(EngineInput, APressEndsWhenADragOfAnAncestorTakesOver) {
+    Element& list = Picture("List", nullptr, {0, 0, 1000, 1000});
+    auto* scroll = list.AddComponent<PointerHandler>();
+    scroll->onDrag = [&](PointerEventData&) { journal.push_back("list.drag"); };
+    Element& row = Picture("Row", &list, {0, 0, 1000, 200});
+    auto* pressed = row.AddComponent<PointerHandler>();
+    pressed->onDown = [&](PointerEventData&) { journal.push_back("row.down"); };
+    pressed->onUp = [&](PointerEventData&) { journal.push_back("row.up"); };
+    Press({10, 10});
+    MoveTo({10, 50});
+    Release({10, 50});
+    EXPECT_EQ(journal, (std::vector<std::string>{"row.down", "row.up", "list.drag"}));
+}
+
+TEST_F(EngineInput, EnterAndExitFollowThePointer) {
+    Element& a = Picture("A", nullptr, {0, 0, 100, 100});
+    a.AddComponent<Probe>(journal);
+    Element& b = Picture("B", nullptr, {200, 0, 100, 100});
+    b.AddComponent<Probe>(journal);
+    MoveTo({10, 10});
+    MoveTo({20, 10});
+    MoveTo({210, 10});
+    MoveTo({500, 500});
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.enter", "A.exit", "B.enter", "B.exit"}));
+}
+
+TEST_F(EngineInput, SliderFollowsThePointerAndNotifiesOnChange) {
+    Element& track = Picture("Track", nullptr, {100, 100, 1000, 50});
+    Element& area = Add("Area", &track, {0, 0, 1000, 50});
+    Element& fill = Add("Fill", &area);
+    Element& handle = Add("Handle", &area);
+    auto* slider = track.AddComponent<Slider>();
+    slider->fillRect = &fill;
+    slider->handleRect = &handle;
+    std::vector<float> values;
+    slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+    Press({350, 120});
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+    MoveTo({1300, 120});  // past the end: clamped
+    Release({1300, 120});
+    EXPECT_EQ(slider->value(), 1);
+    EXPECT_EQ(fill.rt.anchorMax, (Vec2{1, 1}));
+    EXPECT_EQ(handle.rt.anchorMin, (Vec2{1, 0}));
+    slider->SetValue(1);
+    slider->SetValueWithoutNotify(0.5f);
+    EXPECT_EQ(values, (std::vector<float>{0.25f, 1}));
+    EXPECT_EQ(handle.rt.anchorMin.x, 0.5f);
+}
+
 TEST_F(EngineInput, DeltasArePixelsSinceTheLastEvent) {
     Element& area = Picture("Area", nullptr, {0, 0, 1000, 1000});
     auto* probe = area.AddComponent<Probe>(journal);
