@@ -13,6 +13,7 @@
 #include "FileHash.h"
 #include "Paths.h"
 #include "TextRules.h"
+#include "YamlDoc.h"
 
 namespace zeko::server {
 
@@ -24,139 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Loading stops at the first fault; the message names the file and the field.
-struct LoadError {
-    std::string message;
-};
-
-[[noreturn]] void Refuse(std::string message) { throw LoadError{std::move(message)}; }
-
 bool IsTextPath(std::string_view path) {
     const std::string ext = LowerExtension(path);
     return ext == ".dat" || ext == ".txt";
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-// A parsed YAML file that knows its name, so every complaint says where it is.
-class YamlDoc {
-public:
-    YamlDoc(const fs::path& absolute, std::string display) : m_display(std::move(display)) {
-        try {
-            m_root = YAML::LoadFile(absolute.string());
-        } catch (const YAML::Exception& e) {
-            Refuse(m_display + (e.mark.is_null() ? "" : ":" + std::to_string(e.mark.line + 1)) + ": " + e.msg);
-        }
-    }
-
-    const YAML::Node& Root() const { return m_root; }
-    const std::string& Display() const { return m_display; }
-
-    [[noreturn]] void Fail(const YAML::Node& at, const std::string& field, const std::string& problem) const {
-        std::string where = m_display;
-        if (at.IsDefined() && !at.Mark().is_null()) where += ":" + std::to_string(at.Mark().line + 1);
-        Refuse(where + ": " + field + ": " + problem);
-    }
-
-    // Refuses keys outside the allowed set; a typo never goes silently.
-    void CheckKeys(const YAML::Node& map, const std::string& where, std::initializer_list<std::string_view> allowed) const {
-        if (!map.IsMap()) Fail(map, where.empty() ? "(top level)" : where, "must be a map of named fields");
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-                std::string known;
-                for (auto name : allowed) known += (known.empty() ? "" : ", ") + std::string(name);
-                Fail(it->first, Join(where, key), "unknown field (known: " + known + ")");
-            }
-        }
-    }
-
-    static std::string Join(const std::string& where, std::string_view key) {
-        return where.empty() ? std::string(key) : where + "." + std::string(key);
-    }
-
-    // A single value as text; empty when missing or null.
-    std::string Text(const YAML::Node& map, std::string_view key, const std::string& where, bool required = false) const {
-        const YAML::Node node = map[std::string(key)];
-        const std::string field = Join(where, key);
-        if (!node.IsDefined() || node.IsNull()) {
-            if (required) Fail(map, field, "missing");
-            return {};
-        }
-        return Value(node, field, required);
-    }
-
-    std::string Value(const YAML::Node& node, const std::string& field, bool required = false) const {
-        if (!node.IsScalar()) Fail(node, field, "must be a single value");
-        std::string value = node.Scalar();
-        if (!IsValidUtf8(value)) Fail(node, field, "is not UTF-8");
-        if (auto separator = FindSeparator(value)) Fail(node, field, "holds " + *separator + ", a separator of the protocol");
-        if (required && Trim(value).empty()) Fail(node, field, "must not be empty");
-        return value;
-    }
-
-    std::string Id(const YAML::Node& map, std::string_view key, const std::string& where) const {
-        std::string id = Text(map, key, where, true);
-        if (!IsValidId(id)) Fail(map[std::string(key)], Join(where, key), "'" + id + "' is not an id (1-64 of A-Z a-z 0-9 _ -)");
-        return id;
-    }
-
-    // "1" or "0"; the default when missing.
-    std::string Flag(const YAML::Node& map, std::string_view key, const std::string& where, bool fallback = false) const {
-        const std::string value = Text(map, key, where);
-        if (Trim(value).empty()) return fallback ? "1" : "0";
-        std::string lower;
-        for (char c : Trim(value)) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        if (lower == "1" || lower == "yes" || lower == "true" || lower == "on") return "1";
-        if (lower == "0" || lower == "no" || lower == "false" || lower == "off") return "0";
-        Fail(map[std::string(key)], Join(where, key), "'" + value + "' is not a flag (yes/no, true/false, 1/0)");
-    }
-
-    // One of the given names, mapped to its wire value.
-    std::string Choice(const YAML::Node& map, std::string_view key, const std::string& where,
-                       std::initializer_list<std::pair<std::string_view, std::string_view>> choices, std::string_view fallback) const {
-        const std::string value = Text(map, key, where);
-        if (Trim(value).empty()) return std::string(fallback);
-        for (const auto& [name, wire] : choices) {
-            if (Trim(value) == name) return std::string(wire);
-        }
-        std::string known;
-        for (const auto& [name, wire] : choices) known += (known.empty() ? "" : ", ") + std::string(name);
-        Fail(map[std::string(key)], Join(where, key), "unknown value '" + value + "' (" + known + ")");
-    }
-
-    std::optional<Published> Date(const YAML::Node& map, std::string_view key, const std::string& where) const {
-        const std::string value = Text(map, key, where);
-        if (Trim(value).empty()) return std::nullopt;
-        const auto seconds = ParseContentDate(value);
-        if (!seconds) Fail(map[std::string(key)], Join(where, key), "'" + value + "' is not a date (YYYY-MM-DD HH:MM)");
-        return Published{*seconds, FormatDateTime(*seconds)};
-    }
-
-    // A list (missing: empty); each element handed to visit with its field path.
-    void List(const YAML::Node& map, std::string_view key, const std::string& where,
-              const std::function<void(const YAML::Node&, const std::string&)>& visit) const {
-        const YAML::Node node = map[std::string(key)];
-        const std::string field = Join(where, key);
-        if (!node.IsDefined() || node.IsNull()) return;
-        if (!node.IsSequence()) Fail(node, field, "must be a list");
-        for (size_t i = 0; i < node.size(); ++i) visit(node[i], field + "[" + std::to_string(i) + "]");
-    }
-
-    std::vector<std::string> IdList(const YAML::Node& map, std::string_view key, const std::string& where) const {
-        std::vector<std::string> ids;
-        List(map, key, where, [&](const YAML::Node& item, const std::string& field) {
-            std::string id = Value(item, field, true);
-            if (!IsValidId(id)) Fail(item, field, "'" + id + "' is not an id (1-64 of A-Z a-z 0-9 _ -)");
-            ids.push_back(std::move(id));
-        });
-        return ids;
-    }
-
-private:
-    std::string m_display;
-    YAML::Node m_root;
-};
 
 struct MediaEntry {
     std::string file;
@@ -320,10 +194,12 @@ private:
             if (found == fields.end()) doc.Fail(it->first, key, "not a field of the design record");
             std::string value = it->second.IsNull() ? std::string() : doc.Value(it->second, key);
             if (value.find("|||") != std::string::npos) doc.Fail(it->second, key, "holds '|||'");
+            // The three tab switches of the group design carry "Icon" in their names but hold "0" or "1".
+            static const std::set<std::string, std::less<>> kSwitches = {"GDBottomNaviIconNeu", "GDBottomNaviIconSearch", "GDBottomNaviIconTermine"};
             const bool namesPicture = (key.find("Icon") != std::string::npos || key.find("Picture") != std::string::npos ||
                                        key.find("Photo") != std::string::npos) &&
                                       key.find("Label") == std::string::npos && key.find("FLAG") == std::string::npos &&
-                                      key.find("Flag") == std::string::npos;
+                                      key.find("Flag") == std::string::npos && !kSwitches.count(key);
             if (namesPicture && !Trim(value).empty() && !pictureExists(std::string(Trim(value)))) {
                 m_content.warnings.push_back(display + ": " + key + ": picture '" + value + "' is not in the design folder");
             }
