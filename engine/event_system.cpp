@@ -36,6 +36,8 @@ bool CatchesHits(const Element& e) {
             optedOut = true;
         } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
             if (text->raycastTarget) return true;
+        } else if (auto* ph = dynamic_cast<const PointerHandler*>(c.get())) {
+            handler = handler || ph->onDown || ph->onUp || ph->onBeginDrag || ph->onDrag || ph->onEndDrag;
         } else if (dynamic_cast<const IPointerDownHandler*>(c.get()) || dynamic_cast<const IPointerUpHandler*>(c.get()) ||
                    dynamic_cast<const IPointerClickHandler*>(c.get()) || dynamic_cast<const IDragHandler*>(c.get()) ||
                    dynamic_cast<const IBeginDragHandler*>(c.get()) || dynamic_cast<const IEndDragHandler*>(c.get()) ||

@@ -5,24 +5,23 @@
 
 namespace zeko {
 
-namespace {
-
-TextMeasurer* Measurer(const Text& text) {
-    Scene* scene = text.element().scene();
+TextMeasurer* Text::Measurer() const {
+    Scene* scene = element().scene();
     if (scene && scene->services().text) return scene->services().text;
-    LogError(text.element().Path() + ": no text measurer; its preferred size reads as 0");
+    if (!m_reportedNoMeasurer) {
+        m_reportedNoMeasurer = true;
+        LogError(element().Path() + ": no text measurer; its preferred size reads as 0");
+    }
     return nullptr;
 }
 
-} // namespace
-
 float Text::preferredWidth() const {
-    TextMeasurer* measurer = Measurer(*this);
+    TextMeasurer* measurer = Measurer();
     return measurer ? measurer->Measure(text, Style(), 0).x : 0;
 }
 
 float Text::preferredHeight() const {
-    TextMeasurer* measurer = Measurer(*this);
+    TextMeasurer* measurer = Measurer();
     if (!measurer) return 0;
     return measurer->Measure(text, Style(), wrap ? element().rect().width : 0).y;
 }

@@ -61,6 +61,10 @@ public:
 
     const char* Kind() const override { return "text"; }
     std::unique_ptr<Component> Clone(const CloneMap&) const override { return std::make_unique<Text>(*this); }
+
+private:
+    TextMeasurer* Measurer() const;
+    mutable bool m_reportedNoMeasurer = false;  // said once, not every frame
 };
 
 } // namespace zeko
