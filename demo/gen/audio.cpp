@@ -36,22 +36,22 @@ void AddTone(std::vector<float>& out, size_t start, float seconds, float freq, f
 
 } // namespace
 
-std::vector<int16_t> SynthesiseMusic(const SoundSpec& spec)
+std::vector<int16_t> SynthesiseMusic(const SoundRecipe& recipe)
 {
-    Rng rng(spec.seed);
-    const size_t total = static_cast<size_t>(spec.seconds * kSampleRate);
+    Rng rng(recipe.seed);
+    const size_t total = static_cast<size_t>(recipe.seconds * kSampleRate);
     std::vector<float> mix(total, 0.0f);
     // Major for bright and calm pieces, minor for solemn ones; the key follows the seed.
-    std::vector<int> scale = spec.mood == "solemn" ? std::vector<int>{0, 2, 3, 5, 7, 8, 10} : std::vector<int>{0, 2, 4, 5, 7, 9, 11};
-    int key = -12 + static_cast<int>(spec.seed % 7);
-    float bpm = spec.mood == "bright" ? 112.0f : spec.mood == "solemn" ? 72.0f : 88.0f;
+    std::vector<int> scale = recipe.mood == "solemn" ? std::vector<int>{0, 2, 3, 5, 7, 8, 10} : std::vector<int>{0, 2, 4, 5, 7, 9, 11};
+    int key = -12 + static_cast<int>(recipe.seed % 7);
+    float bpm = recipe.mood == "bright" ? 112.0f : recipe.mood == "solemn" ? 72.0f : 88.0f;
     float beat = 60.0f / bpm;
     const int progression[] = {0, 5, 3, 4, 0, 3, 4, 0};
     auto degree = [&](int d) { return key + scale[(d % 7 + 7) % 7] + 12 * ((d >= 0 ? d : d - 6) / 7); };
 
     int bar = 0;
     int melody = 2;
-    for (float t = 0; t < spec.seconds - beat; t += beat * 4, ++bar) {
+    for (float t = 0; t < recipe.seconds - beat; t += beat * 4, ++bar) {
         int root = progression[bar % 8];
         size_t at = static_cast<size_t>(t * kSampleRate);
         // Bass and a soft chord on every bar.
@@ -78,15 +78,15 @@ std::vector<int16_t> SynthesiseMusic(const SoundSpec& spec)
     std::vector<int16_t> pcm(total);
     for (size_t i = 0; i < total; ++i) {
         float t = static_cast<float>(i) / kSampleRate;
-        float fade = std::min({1.0f, t / 0.5f, (spec.seconds - t) / 1.5f});
+        float fade = std::min({1.0f, t / 0.5f, (recipe.seconds - t) / 1.5f});
         pcm[i] = static_cast<int16_t>(std::lround(mix[i] / peak * 0.8f * std::max(0.0f, fade) * 32767));
     }
     return pcm;
 }
 
-Result<void> WriteMp3(const SoundSpec& spec, const std::filesystem::path& path)
+Result<void> WriteMp3(const SoundRecipe& recipe, const std::filesystem::path& path)
 {
-    std::vector<int16_t> pcm = SynthesiseMusic(spec);
+    std::vector<int16_t> pcm = SynthesiseMusic(recipe);
     const size_t chunk = kSampleRate / 10;
     size_t offset = 0;
     EncodeJob job;
@@ -104,8 +104,8 @@ Result<void> WriteMp3(const SoundSpec& spec, const std::filesystem::path& path)
     };
     job.prepare = [&](GstElement* pipeline) {
         GstElement* tags = gst_bin_get_by_name(GST_BIN(pipeline), "tags");
-        gst_tag_setter_add_tags(GST_TAG_SETTER(tags), GST_TAG_MERGE_REPLACE, GST_TAG_TITLE, spec.title.c_str(),
-                                GST_TAG_ARTIST, spec.artist.c_str(), GST_TAG_ALBUM, spec.album.c_str(), nullptr);
+        gst_tag_setter_add_tags(GST_TAG_SETTER(tags), GST_TAG_MERGE_REPLACE, GST_TAG_TITLE, recipe.title.c_str(),
+                                GST_TAG_ARTIST, recipe.artist.c_str(), GST_TAG_ALBUM, recipe.album.c_str(), nullptr);
         gst_object_unref(tags);
     };
     return Encode(job, path);

@@ -9,7 +9,7 @@
 
 namespace zeko::demo {
 
-struct SoundSpec {
+struct SoundRecipe {
     uint32_t seed = 1;
     float seconds = 15;
     std::string mood = "calm"; // calm, bright, solemn
@@ -20,8 +20,8 @@ struct SoundSpec {
 
 // Mono samples at kSampleRate, peak-normalised.
 constexpr int kSampleRate = 22050;
-std::vector<int16_t> SynthesiseMusic(const SoundSpec& spec);
+std::vector<int16_t> SynthesiseMusic(const SoundRecipe& recipe);
 
-Result<void> WriteMp3(const SoundSpec& spec, const std::filesystem::path& path);
+Result<void> WriteMp3(const SoundRecipe& recipe, const std::filesystem::path& path);
 
 } // namespace zeko::demo

@@ -26,7 +26,7 @@ Result<void> Make(const MediaItem& item, const fs::path& root, Fonts& fonts, int
     Result<void> made;
     if (const auto* picture = std::get_if<PictureJob>(&item.job)) {
         Canvas canvas(picture->width, picture->height, 2);
-        made = PaintMotif(canvas, fonts, picture->spec);
+        made = PaintMotif(canvas, fonts, picture->recipe);
         if (made)
             made = path.extension() == ".png" ? SavePng(canvas, path) : SaveJpeg(canvas, path);
     } else if (const auto* icon = std::get_if<IconJob>(&item.job)) {
@@ -34,11 +34,11 @@ Result<void> Make(const MediaItem& item, const fs::path& root, Fonts& fonts, int
         made = PaintIcon(canvas, icon->icon, Rgb(icon->color));
         if (made)
             made = SavePng(canvas, path);
-    } else if (const auto* sound = std::get_if<SoundSpec>(&item.job)) {
+    } else if (const auto* sound = std::get_if<SoundRecipe>(&item.job)) {
         made = WriteMp3(*sound, path);
-    } else if (const auto* video = std::get_if<VideoSpec>(&item.job)) {
+    } else if (const auto* video = std::get_if<FilmRecipe>(&item.job)) {
         made = WriteWebm(*video, fonts, path, threads);
-    } else if (const auto* pdf = std::get_if<PdfSpec>(&item.job)) {
+    } else if (const auto* pdf = std::get_if<DocumentRecipe>(&item.job)) {
         made = WritePdf(*pdf, path);
     }
     if (!made)
@@ -48,7 +48,7 @@ Result<void> Make(const MediaItem& item, const fs::path& root, Fonts& fonts, int
 
 bool IsEncoded(const MediaItem& item)
 {
-    return std::holds_alternative<SoundSpec>(item.job) || std::holds_alternative<VideoSpec>(item.job);
+    return std::holds_alternative<SoundRecipe>(item.job) || std::holds_alternative<FilmRecipe>(item.job);
 }
 
 // Copies the editorial tree; the README beside the records describes them and is no content.

@@ -50,16 +50,16 @@ struct Reader {
     }
 };
 
-PictureSpec ReadPicture(const Reader& r)
+PictureRecipe ReadPicture(const Reader& r)
 {
-    PictureSpec spec;
-    spec.motif = r.Text("motif");
-    spec.seed = static_cast<uint32_t>(r.Number("seed", 1));
-    spec.caption = r.Text("caption");
-    spec.subcaption = r.Text("subcaption");
-    spec.frame = r.Flag("frame");
-    spec.accent = r.Hex("accent", 0);
-    return spec;
+    PictureRecipe recipe;
+    recipe.motif = r.Text("motif");
+    recipe.seed = static_cast<uint32_t>(r.Number("seed", 1));
+    recipe.caption = r.Text("caption");
+    recipe.subcaption = r.Text("subcaption");
+    recipe.frame = r.Flag("frame");
+    recipe.accent = r.Hex("accent", 0);
+    return recipe;
 }
 
 const std::set<std::string> kPictureKeys = {"file", "motif", "seed", "caption", "subcaption", "frame", "accent", "width", "height"};
@@ -101,12 +101,12 @@ Result<std::vector<MediaItem>> LoadManifest(const std::filesystem::path& manifes
                     item.job = IconJob{r.Text("icon"), r.Hex("color", 0x164C73), static_cast<int>(r.Number("size", 128))};
                 } else if (kind == "sounds") {
                     r.allowed = {"file", "seed", "seconds", "mood", "title", "artist", "album"};
-                    item.job = SoundSpec{static_cast<uint32_t>(r.Number("seed", 1)), r.Real("seconds", 15), r.Text("mood", "calm"),
+                    item.job = SoundRecipe{static_cast<uint32_t>(r.Number("seed", 1)), r.Real("seconds", 15), r.Text("mood", "calm"),
                                          r.Text("title"), r.Text("artist"), r.Text("album")};
                 } else if (kind == "videos") {
                     r.allowed = kPictureKeys;
                     r.allowed.insert({"scene", "title", "seconds"});
-                    VideoSpec v;
+                    FilmRecipe v;
                     v.scene = r.Text("scene", "pan");
                     v.picture = ReadPicture(r);
                     v.title = r.Text("title");
@@ -116,7 +116,7 @@ Result<std::vector<MediaItem>> LoadManifest(const std::filesystem::path& manifes
                     item.job = v;
                 } else {
                     r.allowed = {"file", "title", "subtitle", "paragraphs", "accent"};
-                    PdfSpec pdf{r.Text("title"), r.Text("subtitle"), {}, r.Hex("accent", 0x164C73)};
+                    DocumentRecipe pdf{r.Text("title"), r.Text("subtitle"), {}, r.Hex("accent", 0x164C73)};
                     for (const YAML::Node& p : node["paragraphs"])
                         pdf.paragraphs.push_back(p.as<std::string>());
                     item.job = pdf;

@@ -14,7 +14,7 @@
 namespace zeko::demo {
 
 struct PictureJob {
-    PictureSpec spec;
+    PictureRecipe recipe;
     int width = 960;
     int height = 720;
 };
@@ -27,7 +27,7 @@ struct IconJob {
 
 struct MediaItem {
     std::filesystem::path file; // relative to the content folder
-    std::variant<PictureJob, IconJob, SoundSpec, VideoSpec, PdfSpec> job;
+    std::variant<PictureJob, IconJob, SoundRecipe, FilmRecipe, DocumentRecipe> job;
     std::string origin;         // "manifest.yaml: pictures[3]", for error messages
 };
 

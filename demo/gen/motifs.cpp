@@ -25,19 +25,19 @@ const std::map<std::string, Painter>& Painters()
 }
 
 // Hangs the subject in a gilded frame on a lit gallery wall.
-void PaintFramed(Canvas& canvas, Fonts& fonts, const PictureSpec& spec, Painter painter, Rng& rng)
+void PaintFramed(Canvas& canvas, Fonts& fonts, const PictureRecipe& recipe, Painter painter, Rng& rng)
 {
     const float w = static_cast<float>(canvas.Width()), h = static_cast<float>(canvas.Height());
     Color wall = Rgb(0x6E7F86);
-    if (spec.seed % 3 == 1)
+    if (recipe.seed % 3 == 1)
         wall = Rgb(0x8A3B3B);
-    else if (spec.seed % 3 == 2)
+    else if (recipe.seed % 3 == 2)
         wall = Rgb(0x4B5D4A);
     canvas.Shade([&](float x, float y) {
         float dx = (x - w * 0.5f) / w, dy = (y - h * 0.25f) / h;
         return Shade(wall, 1.25f - std::sqrt(dx * dx + dy * dy) * 0.9f);
     });
-    CanvasGrain(canvas, spec.seed + 7, 0.05f);
+    CanvasGrain(canvas, recipe.seed + 7, 0.05f);
 
     float frameW = std::min(w, h) * 0.055f;
     float innerW = w * 0.62f, innerH = h * 0.62f;
@@ -54,7 +54,7 @@ void PaintFramed(Canvas& canvas, Fonts& fonts, const PictureSpec& spec, Painter 
                           frameW * 0.18f, Rgb(0x7A5722, 0.8f));
 
     Canvas inner(static_cast<int>(innerW), static_cast<int>(innerH), 2);
-    PictureSpec bare = spec;
+    PictureRecipe bare = recipe;
     bare.frame = false;
     bare.caption.clear();
     Paint paint{inner, fonts, rng, bare};
@@ -126,34 +126,34 @@ const std::vector<std::string>& MotifNames()
     return names;
 }
 
-Result<void> PaintMotif(Canvas& canvas, Fonts& fonts, const PictureSpec& spec)
+Result<void> PaintMotif(Canvas& canvas, Fonts& fonts, const PictureRecipe& recipe)
 {
-    auto it = Painters().find(spec.motif);
+    auto it = Painters().find(recipe.motif);
     if (it == Painters().end()) {
         std::string known;
         for (const std::string& n : MotifNames())
             known += (known.empty() ? "" : ", ") + n;
-        return Error{"unknown picture motif \"" + spec.motif + "\" (known: " + known + ")"};
+        return Error{"unknown picture motif \"" + recipe.motif + "\" (known: " + known + ")"};
     }
-    Rng rng(spec.seed);
-    if (spec.frame) {
-        PaintFramed(canvas, fonts, spec, it->second, rng);
+    Rng rng(recipe.seed);
+    if (recipe.frame) {
+        PaintFramed(canvas, fonts, recipe, it->second, rng);
     } else {
-        Paint paint{canvas, fonts, rng, spec};
+        Paint paint{canvas, fonts, rng, recipe};
         it->second(paint);
     }
-    if (!spec.caption.empty() && spec.motif != "logo") {
+    if (!recipe.caption.empty() && recipe.motif != "logo") {
         const float w = static_cast<float>(canvas.Width()), h = static_cast<float>(canvas.Height());
-        float band = h * (spec.subcaption.empty() ? 0.2f : 0.26f);
+        float band = h * (recipe.subcaption.empty() ? 0.2f : 0.26f);
         canvas.Shade([&](float, float y) {
             float t = std::clamp((y - (h - band)) / band, 0.0f, 1.0f);
             return Color{0.05f, 0.04f, 0.03f, y < h - band ? 0.0f : 0.25f + 0.5f * t};
         });
         float size = h * 0.065f;
         float y = h - band * 0.78f;
-        y += DrawText(canvas, fonts, spec.caption, w * 0.05f, y,
+        y += DrawText(canvas, fonts, recipe.caption, w * 0.05f, y,
                       {Face::SerifBold, size, {1, 1, 1, 1}, Align::Left, w * 0.9f, true});
-        DrawText(canvas, fonts, spec.subcaption, w * 0.05f, y + size * 0.1f,
+        DrawText(canvas, fonts, recipe.subcaption, w * 0.05f, y + size * 0.1f,
                  {Face::Sans, size * 0.58f, Rgb(0xF0E6D2), Align::Left, w * 0.9f, true});
     }
     return {};

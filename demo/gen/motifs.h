@@ -10,7 +10,7 @@
 
 namespace zeko::demo {
 
-struct PictureSpec {
+struct PictureRecipe {
     std::string motif;
     uint32_t seed = 1;
     std::string caption;    // title band at the bottom, empty for none
@@ -25,6 +25,6 @@ const std::vector<std::string>& MotifNames();
 void PaintTurningVessel(Canvas& canvas, float angle, uint32_t seed);
 
 // Paints the whole canvas; an unknown motif is an error naming the known ones.
-Result<void> PaintMotif(Canvas& canvas, Fonts& fonts, const PictureSpec& spec);
+Result<void> PaintMotif(Canvas& canvas, Fonts& fonts, const PictureRecipe& recipe);
 
 } // namespace zeko::demo

@@ -26,10 +26,10 @@ void PaintPortrait(Paint& p)
     const uint32_t hairs[] = {0x2B1D14, 0x5A3A22, 0x8C6A3F, 0x3A3A3A, 0xB8B2A6};
     const uint32_t skins[] = {0xE7C3A0, 0xD9AE8A, 0xC99570, 0xEBCFB5};
     const uint32_t clothes[] = {0x2E3A5C, 0x5C2E2E, 0x2F4A3A, 0x3B3B3B, 0x6A4B7A};
-    Color hair = Rgb(hairs[p.spec.seed % 5]);
-    Color skin = Rgb(skins[(p.spec.seed / 5) % 4]);
-    Color cloth = p.Accent(clothes[(p.spec.seed / 3) % 5]);
-    bool longHair = p.spec.seed % 2 == 1;
+    Color hair = Rgb(hairs[p.recipe.seed % 5]);
+    Color skin = Rgb(skins[(p.recipe.seed / 5) % 4]);
+    Color cloth = p.Accent(clothes[(p.recipe.seed / 3) % 5]);
+    bool longHair = p.recipe.seed % 2 == 1;
     p.canvas.Shade([&](float x, float y) {
         float dx = (x - w * 0.45f) / w, dy = (y - h * 0.35f) / h;
         return Shade(Rgb(0x4A3B2E), 1.35f - std::sqrt(dx * dx + dy * dy) * 1.5f);
@@ -64,12 +64,12 @@ void PaintPortrait(Paint& p)
                             headR * 0.03f, Shade(skin, 0.7f));
     p.canvas.StrokePolyline({{cx - headR * 0.2f, headY + headR * 0.52f}, {cx, headY + headR * 0.56f}, {cx + headR * 0.2f, headY + headR * 0.52f}},
                             headR * 0.04f, Rgb(0xA0524A));
-    if (!longHair && p.spec.seed % 4 == 0)
+    if (!longHair && p.recipe.seed % 4 == 0)
         p.canvas.FillPolygon(EllipsePoints(cx, headY + headR * 0.8f, headR * 0.55f, headR * 0.35f), Shade(hair, 0.95f));
-    CanvasGrain(p.canvas, p.spec.seed, 0.08f);
+    CanvasGrain(p.canvas, p.recipe.seed, 0.08f);
     // Fine craquelure of an old varnish.
     p.canvas.Modulate([&](float x, float y) {
-        float n = Noise(x * 0.09f, y * 0.09f, p.spec.seed + 11);
+        float n = Noise(x * 0.09f, y * 0.09f, p.recipe.seed + 11);
         return std::abs(n - 0.5f) < 0.012f ? 0.85f : 1.0f;
     });
     Vignette(p.canvas, 0.4f);
@@ -110,16 +110,16 @@ void PaintHall(Paint& p)
         p.canvas.FillPolygon({{xA + ix, yA - sA * 0.22f}, {xB - ix, yB - sB * 0.22f}, {xB - ix, yB + sB * 0.62f}, {xA + ix, yA + sA * 0.62f}},
                              Rgb(color));
     };
-    sidePainting(true, 0.15f, 0.45f, canvases[p.spec.seed % 5]);
-    sidePainting(true, 0.6f, 0.85f, canvases[(p.spec.seed + 1) % 5]);
-    sidePainting(false, 0.15f, 0.45f, canvases[(p.spec.seed + 2) % 5]);
-    sidePainting(false, 0.6f, 0.85f, canvases[(p.spec.seed + 3) % 5]);
+    sidePainting(true, 0.15f, 0.45f, canvases[p.recipe.seed % 5]);
+    sidePainting(true, 0.6f, 0.85f, canvases[(p.recipe.seed + 1) % 5]);
+    sidePainting(false, 0.15f, 0.45f, canvases[(p.recipe.seed + 2) % 5]);
+    sidePainting(false, 0.6f, 0.85f, canvases[(p.recipe.seed + 3) % 5]);
     float pw = (bx1 - bx0) * 0.42f, ph = (by1 - by0) * 0.45f, px = w / 2 - pw / 2, py = by0 + (by1 - by0) * 0.2f;
     p.canvas.FillRect(px - 8, py - 8, pw + 16, ph + 16, Rgb(0xB88A3E));
     Canvas art(static_cast<int>(pw), static_cast<int>(ph), 1);
-    PictureSpec inner;
+    PictureRecipe inner;
     inner.motif = "landscape";
-    inner.seed = p.spec.seed + 5;
+    inner.seed = p.recipe.seed + 5;
     Paint innerPaint{art, p.fonts, p.rng, inner};
     PaintLandscape(innerPaint);
     p.canvas.DrawImage(art.Resolve(), art.Width(), art.Height(), px, py, pw, ph);
@@ -139,24 +139,24 @@ void PaintHall(Paint& p)
 void PaintAbstract(Paint& p)
 {
     const float w = p.w(), h = p.h();
-    p.canvas.Shade([&](float x, float y) { return Shade(Rgb(0xEFE8DA), 0.95f + 0.06f * Noise(x * 0.05f, y * 0.05f, p.spec.seed)); });
+    p.canvas.Shade([&](float x, float y) { return Shade(Rgb(0xEFE8DA), 0.95f + 0.06f * Noise(x * 0.05f, y * 0.05f, p.recipe.seed)); });
     const uint32_t colors[] = {0xC8302B, 0x1F4E8C, 0xE9B425, 0x1C1C1C, 0x3C7A5B};
     for (int i = 0; i < 3; ++i) {
         float x = p.rng.Range(0.1f, 0.9f) * w, y = p.rng.Range(0.1f, 0.9f) * h;
         float r = p.rng.Range(0.08f, 0.2f) * std::min(w, h);
-        p.canvas.FillCircle(x, y, r, Rgb(colors[(p.spec.seed + i) % 5], 0.92f));
+        p.canvas.FillCircle(x, y, r, Rgb(colors[(p.recipe.seed + i) % 5], 0.92f));
     }
     for (int i = 0; i < 3; ++i) {
         float x = p.rng.Range(0, 0.8f) * w, y = p.rng.Range(0, 0.8f) * h;
-        p.canvas.FillRect(x, y, p.rng.Range(0.1f, 0.35f) * w, p.rng.Range(0.05f, 0.3f) * h, Rgb(colors[(p.spec.seed + i + 2) % 5], 0.88f));
+        p.canvas.FillRect(x, y, p.rng.Range(0.1f, 0.35f) * w, p.rng.Range(0.05f, 0.3f) * h, Rgb(colors[(p.recipe.seed + i + 2) % 5], 0.88f));
     }
-    p.canvas.FillPolygon({{w * 0.55f, h * 0.9f}, {w * 0.85f, h * 0.9f}, {w * 0.7f, h * 0.55f}}, Rgb(colors[(p.spec.seed + 4) % 5]));
+    p.canvas.FillPolygon({{w * 0.55f, h * 0.9f}, {w * 0.85f, h * 0.9f}, {w * 0.7f, h * 0.55f}}, Rgb(colors[(p.recipe.seed + 4) % 5]));
     for (int i = 0; i < 4; ++i) {
         float y = p.rng.Range(0.1f, 0.9f) * h;
         p.canvas.StrokeLine({p.rng.Range(0, 0.3f) * w, y}, {p.rng.Range(0.7f, 1) * w, y + p.rng.Range(-0.2f, 0.2f) * h},
                             p.rng.Range(3, 9), Rgb(0x1C1C1C));
     }
-    CanvasGrain(p.canvas, p.spec.seed, 0.05f);
+    CanvasGrain(p.canvas, p.recipe.seed, 0.05f);
 }
 
 void PaintPoster(Paint& p)
@@ -194,8 +194,8 @@ void PaintLogo(Paint& p)
         p.canvas.FillRect(cx - r * 0.5f + i * r * 0.31f, cy - r * 0.12f, r * 0.14f, r * 0.5f, white);
     p.canvas.FillRect(cx - r * 0.62f, cy + r * 0.42f, r * 1.24f, r * 0.12f, white);
     float tx = h * 1.05f;
-    float titleH = DrawText(p.canvas, p.fonts, p.spec.caption, tx, h * 0.16f, {Face::SerifBold, h * 0.26f, ink, Align::Left, w - tx, false});
-    DrawText(p.canvas, p.fonts, p.spec.subcaption, tx, h * 0.16f + titleH, {Face::Sans, h * 0.13f, Shade(ink, 0.8f), Align::Left, w - tx, false});
+    float titleH = DrawText(p.canvas, p.fonts, p.recipe.caption, tx, h * 0.16f, {Face::SerifBold, h * 0.26f, ink, Align::Left, w - tx, false});
+    DrawText(p.canvas, p.fonts, p.recipe.subcaption, tx, h * 0.16f + titleH, {Face::Sans, h * 0.13f, Shade(ink, 0.8f), Align::Left, w - tx, false});
 }
 
 } // namespace zeko::demo

@@ -9,10 +9,10 @@ struct Paint {
     Canvas& canvas;
     Fonts& fonts;
     Rng& rng;
-    const PictureSpec& spec;
+    const PictureRecipe& recipe;
     float w() const { return static_cast<float>(canvas.Width()); }
     float h() const { return static_cast<float>(canvas.Height()); }
-    Color Accent(uint32_t fallback) const { return Rgb(spec.accent ? spec.accent : fallback); }
+    Color Accent(uint32_t fallback) const { return Rgb(recipe.accent ? recipe.accent : fallback); }
 };
 
 void PaintLandscape(Paint& p);

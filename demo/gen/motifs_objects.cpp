@@ -94,8 +94,8 @@ void PaintVase(Paint& p)
     p.canvas.FillRect(w * 0.28f, plinthTop, w * 0.44f, h - plinthTop, Rgb(0xE9E4DA));
     p.canvas.FillRect(w * 0.28f, plinthTop, w * 0.44f, h * 0.02f, Rgb(0xFFFFFF));
     p.canvas.FillEllipse(w / 2, plinthTop + 2, w * 0.14f, h * 0.02f, {0, 0, 0, 0.35f});
-    int kind = static_cast<int>(p.spec.seed % 2);
-    Vessel(p.canvas, w / 2, h * 0.14f, plinthTop - h * 0.14f, kind, p.Accent(0xC2683E), Rgb(0x1E1A17), p.spec.seed);
+    int kind = static_cast<int>(p.recipe.seed % 2);
+    Vessel(p.canvas, w / 2, h * 0.14f, plinthTop - h * 0.14f, kind, p.Accent(0xC2683E), Rgb(0x1E1A17), p.recipe.seed);
     Vignette(p.canvas, 0.3f);
 }
 
@@ -103,7 +103,7 @@ void PaintCoin(Paint& p)
 {
     const float w = p.w(), h = p.h();
     p.canvas.Shade([&](float x, float y) {
-        float n = Noise(x * 0.3f, y * 0.3f, p.spec.seed);
+        float n = Noise(x * 0.3f, y * 0.3f, p.recipe.seed);
         return Shade(Rgb(0x23324A), 0.8f + 0.25f * n);
     });
     Color metal = p.Accent(0xC99A4A);
@@ -112,14 +112,14 @@ void PaintCoin(Paint& p)
     auto metalShader = [&](float light) {
         return [=, &p](float x, float y) {
             float dx = (x - cx) / r, dy = (y - cy) / r;
-            float l = light * (1.05f - 0.45f * (dx + dy) * 0.5f) * (0.9f + 0.15f * Noise(x * 0.2f, y * 0.2f, p.spec.seed + 1));
+            float l = light * (1.05f - 0.45f * (dx + dy) * 0.5f) * (0.9f + 0.15f * Noise(x * 0.2f, y * 0.2f, p.recipe.seed + 1));
             return Shade(metal, l);
         };
     };
     std::vector<Point> disc;
     for (int i = 0; i < 120; ++i) {
         float a = i / 120.0f * 6.2831853f;
-        float wobble = 1 + 0.015f * std::sin(a * 5 + p.spec.seed);
+        float wobble = 1 + 0.015f * std::sin(a * 5 + p.recipe.seed);
         disc.push_back({cx + std::cos(a) * r * wobble, cy + std::sin(a) * r * wobble});
     }
     p.canvas.FillPolygon(disc, metalShader(1.0f));
@@ -140,7 +140,7 @@ void PaintCoin(Paint& p)
     };
     p.canvas.FillPolygon(profile(r * 0.025f, r * 0.025f), Shade(metal, 0.55f));
     p.canvas.FillPolygon(profile(0, 0), metalShader(1.12f));
-    const std::string legend = p.spec.caption.empty() ? "WENDELSTADT" : "MONETA NOVA";
+    const std::string legend = p.recipe.caption.empty() ? "WENDELSTADT" : "MONETA NOVA";
     for (size_t i = 0; i < legend.size(); ++i) {
         float a = 3.14159f * (1.12f + 0.76f * i / (legend.size() - 1));
         std::string letter(1, legend[i]);
@@ -161,7 +161,7 @@ void PaintStillLife(Paint& p)
     p.canvas.FillRect(0, table, w, h - table, Rgb(0x5A3A22));
     p.canvas.FillPolygon({{w * 0.05f, table}, {w * 0.75f, table}, {w * 0.82f, h}, {w * 0.0f, h}}, Rgb(0xE9E1CF));
     p.canvas.FillRect(w * 0.05f, table, w * 0.7f, h * 0.01f, Rgb(0xFFFFFF, 0.6f));
-    Vessel(p.canvas, w * 0.72f, h * 0.2f, h * 0.5f, 1, p.Accent(0x6F7F5A), Rgb(0x2B3324), p.spec.seed);
+    Vessel(p.canvas, w * 0.72f, h * 0.2f, h * 0.5f, 1, p.Accent(0x6F7F5A), Rgb(0x2B3324), p.recipe.seed);
     p.canvas.FillEllipse(w * 0.38f, table - h * 0.02f, w * 0.22f, h * 0.06f, Rgb(0xB98B4F));
     p.canvas.FillEllipse(w * 0.38f, table - h * 0.045f, w * 0.2f, h * 0.035f, Rgb(0x7A5730));
     struct Fruit { float x, y, r; uint32_t color; };
@@ -185,7 +185,7 @@ void PaintStillLife(Paint& p)
     for (int i = 0; i < 14; ++i)
         p.canvas.FillCircle(w * 0.55f + (i % 4) * w * 0.022f + (i / 4) * w * 0.01f, h * 0.6f + (i / 4) * h * 0.03f, h * 0.018f,
                             Rgb(0x4B2A5A));
-    CanvasGrain(p.canvas, p.spec.seed, 0.07f);
+    CanvasGrain(p.canvas, p.recipe.seed, 0.07f);
     Vignette(p.canvas, 0.35f);
 }
 
@@ -196,7 +196,7 @@ void PaintDocument(Paint& p)
     float mx = w * 0.08f, my = h * 0.06f;
     p.canvas.FillRect(mx + 8, my + 10, w - 2 * mx, h - 2 * my, {0, 0, 0, 0.4f});
     p.canvas.FillPolygon({{mx, my}, {w - mx, my}, {w - mx, h - my}, {mx, h - my}}, [&](float x, float y) {
-        float n = Fbm(x * 0.01f, y * 0.01f, p.spec.seed, 4);
+        float n = Fbm(x * 0.01f, y * 0.01f, p.recipe.seed, 4);
         float edge = std::min({x - mx, w - mx - x, y - my, h - my - y}) / (w * 0.08f);
         return Shade(Rgb(0xEAD9B0), (0.8f + 0.3f * n) * (0.8f + 0.2f * std::min(1.0f, edge)));
     });
@@ -222,7 +222,7 @@ void PaintMap(Paint& p)
 {
     const float w = p.w(), h = p.h();
     p.canvas.Shade([&](float x, float y) {
-        float n = Fbm(x * 0.008f, y * 0.008f, p.spec.seed, 5);
+        float n = Fbm(x * 0.008f, y * 0.008f, p.recipe.seed, 5);
         float dx = (x / w - 0.5f) * 2, dy = (y / h - 0.5f) * 2;
         float edge = 1 - 0.35f * std::clamp(dx * dx * dx * dx + dy * dy * dy * dy, 0.0f, 1.0f);
         return Shade(Rgb(0xE6D3A3), (0.82f + 0.3f * n) * edge);
@@ -232,7 +232,7 @@ void PaintMap(Paint& p)
     std::vector<Point> river;
     for (int i = 0; i <= 60; ++i) {
         float t = i / 60.0f;
-        river.push_back({w * t, h * (0.55f + 0.18f * std::sin(t * 7 + p.spec.seed) * (Fbm(t * 3, 0.2f, p.spec.seed) + 0.3f))});
+        river.push_back({w * t, h * (0.55f + 0.18f * std::sin(t * 7 + p.recipe.seed) * (Fbm(t * 3, 0.2f, p.recipe.seed) + 0.3f))});
     }
     p.canvas.StrokePolyline(river, h * 0.03f, Rgb(0x6F93A8));
     p.canvas.StrokePolyline(river, h * 0.008f, Rgb(0x41667E));

@@ -46,7 +46,7 @@ void Hills(Paint& p, float horizon, int layers, Color far, Color near)
         float t = static_cast<float>(i) / std::max(1, layers - 1);
         float base = horizon + (p.h() - horizon) * t * 0.55f;
         Color c = Mix(far, near, t);
-        auto ridge = Ridge(p.w(), p.h(), base, p.h() * (0.09f - 0.04f * t), 2.5f + 2 * t, p.spec.seed * 13 + i);
+        auto ridge = Ridge(p.w(), p.h(), base, p.h() * (0.09f - 0.04f * t), 2.5f + 2 * t, p.recipe.seed * 13 + i);
         p.canvas.FillPolygon(ridge, [&](float, float y) { return Shade(c, 1.08f - (y - base) / p.h() * 0.5f); });
     }
 }
@@ -57,7 +57,7 @@ void PaintLandscape(Paint& p)
 {
     const float w = p.w(), h = p.h();
     float horizon = h * p.rng.Range(0.45f, 0.55f);
-    bool evening = p.spec.seed % 2 == 0;
+    bool evening = p.recipe.seed % 2 == 0;
     Color top = evening ? Rgb(0x3E5A88) : Rgb(0x6F9FD0);
     Color low = evening ? Rgb(0xF2B36D) : Rgb(0xE9E2C8);
     Point sun{w * p.rng.Range(0.55f, 0.8f), horizon * 0.7f};
@@ -72,13 +72,13 @@ void PaintLandscape(Paint& p)
     for (int i = 0; i <= 20; ++i) {
         float t = i / 20.0f;
         float y = h - (h - horizon * 1.12f) * t;
-        float cx = mid + std::sin(t * 5.0f + p.spec.seed) * w * 0.12f * (1 - t);
+        float cx = mid + std::sin(t * 5.0f + p.recipe.seed) * w * 0.12f * (1 - t);
         river.push_back({cx - w * (0.2f * (1 - t) + 0.01f), y});
     }
     for (int i = 20; i >= 0; --i) {
         float t = i / 20.0f;
         float y = h - (h - horizon * 1.12f) * t;
-        float cx = mid + std::sin(t * 5.0f + p.spec.seed) * w * 0.12f * (1 - t);
+        float cx = mid + std::sin(t * 5.0f + p.recipe.seed) * w * 0.12f * (1 - t);
         river.push_back({cx + w * (0.2f * (1 - t) + 0.01f), y});
     }
     p.canvas.FillPolygon(river, [&](float, float y) { return Mix(low, top, (y - horizon) / (h - horizon) * 0.8f); });
@@ -88,7 +88,7 @@ void PaintLandscape(Paint& p)
             continue;
         Tree(p.canvas, p.rng, x, base, h * 0.05f * (0.6f + (base - horizon) / h * 2.2f), Rgb(0x2F4F25));
     }
-    CanvasGrain(p.canvas, p.spec.seed, 0.07f);
+    CanvasGrain(p.canvas, p.recipe.seed, 0.07f);
     Vignette(p.canvas, 0.25f);
 }
 
@@ -121,7 +121,7 @@ void PaintCastle(Paint& p)
                          Rgb(0x30261E));
     for (int i = 0; i < 10; ++i)
         Tree(p.canvas, p.rng, p.rng.Range(0, w), p.rng.Range(h * 0.75f, h), h * 0.07f, Rgb(0x2E4A24));
-    CanvasGrain(p.canvas, p.spec.seed, 0.06f);
+    CanvasGrain(p.canvas, p.recipe.seed, 0.06f);
     Vignette(p.canvas, 0.2f);
 }
 
@@ -138,7 +138,7 @@ void PaintTown(Paint& p)
         float hw = w * p.rng.Range(0.11f, 0.16f);
         float wallTop = street - h * p.rng.Range(0.22f, 0.34f);
         bool tower = index == 3;
-        Color wall = Rgb(plaster[(index + p.spec.seed) % 6]);
+        Color wall = Rgb(plaster[(index + p.recipe.seed) % 6]);
         if (tower) {
             hw = w * 0.09f;
             float top = h * 0.16f;
@@ -151,13 +151,13 @@ void PaintTown(Paint& p)
             p.canvas.FillRect(x, wallTop, hw, street - wallTop, wall);
             p.canvas.FillPolygon({{x - hw * 0.04f, wallTop}, {x + hw / 2, wallTop - hw * 0.75f}, {x + hw * 1.04f, wallTop}},
                                  Rgb(index % 2 ? 0x9C3D2C : 0x7A3B2E));
-            bool timbered = (index + p.spec.seed) % 2 == 0;
+            bool timbered = (index + p.recipe.seed) % 2 == 0;
             int rows = std::max(2, static_cast<int>((street - wallTop) / (h * 0.08f)));
             for (int r = 0; r < rows; ++r) {
                 float wy = wallTop + (street - wallTop) * (r + 0.25f) / rows;
                 for (int c = 0; c < 3; ++c) {
                     float wx = x + hw * (0.14f + c * 0.29f);
-                    bool lit = Hash2(index, r * 3 + c, p.spec.seed) > 0.7f;
+                    bool lit = Hash2(index, r * 3 + c, p.recipe.seed) > 0.7f;
                     p.canvas.FillRect(wx, wy, hw * 0.16f, h * 0.045f, lit ? Rgb(0xF2D27A) : Rgb(0x3B4A5C));
                 }
                 if (timbered)
@@ -176,10 +176,10 @@ void PaintTown(Paint& p)
     p.canvas.Shade([&](float px, float py) {
         if (py < street)
             return Color{0, 0, 0, 0};
-        float cob = Noise(px * 0.12f, py * 0.2f, p.spec.seed);
+        float cob = Noise(px * 0.12f, py * 0.2f, p.recipe.seed);
         return Shade(Rgb(0x8A8178), 0.75f + cob * 0.4f);
     });
-    CanvasGrain(p.canvas, p.spec.seed, 0.05f);
+    CanvasGrain(p.canvas, p.recipe.seed, 0.05f);
     Vignette(p.canvas, 0.22f);
 }
 
@@ -230,7 +230,7 @@ void PaintFactory(Paint& p)
     DrawText(p.canvas, p.fonts, "TUCHFABRIK", w * 0.37f, top + (ground - top) * 0.04f,
              {Face::SerifBold, h * 0.05f, Rgb(0xF1E6CF), Align::Center, 0, false});
     p.canvas.FillRect(0, ground, w, h - ground, Rgb(0x6B6256));
-    CanvasGrain(p.canvas, p.spec.seed, 0.05f);
+    CanvasGrain(p.canvas, p.recipe.seed, 0.05f);
     Vignette(p.canvas, 0.25f);
 }
 
@@ -262,7 +262,7 @@ void PaintGarden(Paint& p)
     }
     for (int i = 0; i < 6; ++i)
         Tree(p.canvas, p.rng, p.rng.Range(0, w), horizon + h * p.rng.Range(0.04f, 0.1f), h * 0.09f, Rgb(0x35602C));
-    CanvasGrain(p.canvas, p.spec.seed, 0.05f);
+    CanvasGrain(p.canvas, p.recipe.seed, 0.05f);
     Vignette(p.canvas, 0.2f);
 }
 

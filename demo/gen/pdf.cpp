@@ -74,7 +74,7 @@ std::string Rgb(uint32_t hex)
 
 } // namespace
 
-std::string BuildPdf(const PdfSpec& spec)
+std::string BuildPdf(const DocumentRecipe& recipe)
 {
     const float left = 64, bottom = 72;
     const float size = 11, leading = 16;
@@ -84,16 +84,16 @@ std::string BuildPdf(const PdfSpec& spec)
     auto newPage = [&](bool first) {
         if (!content.empty())
             pages.push_back(content);
-        content = "q " + Rgb(spec.accent) + " rg 0 " + std::to_string(first ? 722 : 800) + " 595 " +
+        content = "q " + Rgb(recipe.accent) + " rg 0 " + std::to_string(first ? 722 : 800) + " 595 " +
                   std::to_string(first ? 120 : 42) + " re f Q\n";
         y = first ? 680 : 760;
         if (first) {
-            content += "BT /F2 24 Tf 1 1 1 rg " + std::to_string(left) + " 772 Td (" + Escape(ToWinAnsi(spec.title)) + ") Tj ET\n";
-            content += "BT /F1 12 Tf 1 1 1 rg " + std::to_string(left) + " 745 Td (" + Escape(ToWinAnsi(spec.subtitle)) + ") Tj ET\n";
+            content += "BT /F2 24 Tf 1 1 1 rg " + std::to_string(left) + " 772 Td (" + Escape(ToWinAnsi(recipe.title)) + ") Tj ET\n";
+            content += "BT /F1 12 Tf 1 1 1 rg " + std::to_string(left) + " 745 Td (" + Escape(ToWinAnsi(recipe.subtitle)) + ") Tj ET\n";
         }
     };
     newPage(true);
-    for (const std::string& paragraph : spec.paragraphs) {
+    for (const std::string& paragraph : recipe.paragraphs) {
         for (const std::string& line : Wrap(ToWinAnsi(paragraph), 86)) {
             if (y < bottom)
                 newPage(false);
@@ -114,7 +114,7 @@ std::string BuildPdf(const PdfSpec& spec)
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
-    objects.push_back("<< /Title (" + Escape(ToWinAnsi(spec.title)) + ") /Producer (zeko-demo-gen) >>");
+    objects.push_back("<< /Title (" + Escape(ToWinAnsi(recipe.title)) + ") /Producer (zeko-demo-gen) >>");
     for (size_t i = 0; i < pages.size(); ++i) {
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> /Contents " +
                           std::to_string(7 + 2 * i) + " 0 R >>");
@@ -138,12 +138,12 @@ std::string BuildPdf(const PdfSpec& spec)
     return out;
 }
 
-Result<void> WritePdf(const PdfSpec& spec, const std::filesystem::path& path)
+Result<void> WritePdf(const DocumentRecipe& recipe, const std::filesystem::path& path)
 {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream file(path, std::ios::binary);
-    std::string bytes = BuildPdf(spec);
+    std::string bytes = BuildPdf(recipe);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!file)
         return Error{"cannot write " + path.string()};

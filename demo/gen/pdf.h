@@ -8,7 +8,7 @@
 
 namespace zeko::demo {
 
-struct PdfSpec {
+struct DocumentRecipe {
     std::string title;
     std::string subtitle;
     std::vector<std::string> paragraphs;
@@ -16,7 +16,7 @@ struct PdfSpec {
 };
 
 // The document's bytes; German text is written in WinAnsi encoding, which the standard fonts carry.
-std::string BuildPdf(const PdfSpec& spec);
-Result<void> WritePdf(const PdfSpec& spec, const std::filesystem::path& path);
+std::string BuildPdf(const DocumentRecipe& recipe);
+Result<void> WritePdf(const DocumentRecipe& recipe, const std::filesystem::path& path);
 
 } // namespace zeko::demo

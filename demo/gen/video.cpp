@@ -55,7 +55,7 @@ uint32_t Dim(uint32_t p, float f)
     return out;
 }
 
-Result<Image> Render(Fonts& fonts, const PictureSpec& picture, int w, int h)
+Result<Image> Render(Fonts& fonts, const PictureRecipe& picture, int w, int h)
 {
     Canvas canvas(w, h, 1);
     if (auto painted = PaintMotif(canvas, fonts, picture); !painted)
@@ -63,13 +63,13 @@ Result<Image> Render(Fonts& fonts, const PictureSpec& picture, int w, int h)
     return Image{w, h, canvas.Resolve()};
 }
 
-void Frame(const VideoSpec& spec, const Image& art, const Image& title, int index, std::vector<uint32_t>& frame)
+void Frame(const FilmRecipe& recipe, const Image& art, const Image& title, int index, std::vector<uint32_t>& frame)
 {
-    const int w = spec.width, h = spec.height;
+    const int w = recipe.width, h = recipe.height;
     const float t = static_cast<float>(index) / kFps;
-    const float u = t / spec.seconds;
-    const float fade = std::clamp(std::min(t / 0.6f, (spec.seconds - t) / 0.6f), 0.0f, 1.0f);
-    if (spec.scene == "pan") {
+    const float u = t / recipe.seconds;
+    const float fade = std::clamp(std::min(t / 0.6f, (recipe.seconds - t) / 0.6f), 0.0f, 1.0f);
+    if (recipe.scene == "pan") {
         // From the whole picture slowly towards its upper right part.
         float zoom = 1.0f - 0.28f * u;
         float vw = art.w * zoom, vh = art.h * zoom;
@@ -77,13 +77,13 @@ void Frame(const VideoSpec& spec, const Image& art, const Image& title, int inde
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 frame[y * w + x] = art.At(x0 + (x + 0.5f) * vw / w, y0 + (y + 0.5f) * vh / h);
-        float titleAlpha = std::clamp((t - 0.5f) / 1.0f, 0.0f, 1.0f) * std::clamp((spec.seconds - 0.8f - t) / 0.8f, 0.0f, 1.0f);
+        float titleAlpha = std::clamp((t - 0.5f) / 1.0f, 0.0f, 1.0f) * std::clamp((recipe.seconds - 0.8f - t) / 0.8f, 0.0f, 1.0f);
         if (titleAlpha > 0)
             for (int i = 0; i < w * h; ++i)
                 frame[i] = Over(frame[i], title.px[i], titleAlpha);
-    } else if (spec.scene == "turntable") {
+    } else if (recipe.scene == "turntable") {
         Canvas c(w, h, 2);
-        PaintTurningVessel(c, u * 2 * 3.14159265f, spec.picture.seed);
+        PaintTurningVessel(c, u * 2 * 3.14159265f, recipe.picture.seed);
         frame = c.Resolve();
     } else {
         // Greenscreen: a guide figure that waves, on pure chroma green.
@@ -119,26 +119,26 @@ void Frame(const VideoSpec& spec, const Image& art, const Image& title, int inde
 
 } // namespace
 
-Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesystem::path& path, int threads)
+Result<void> WriteWebm(const FilmRecipe& recipe, Fonts& fonts, const std::filesystem::path& path, int threads)
 {
-    if (spec.scene != "pan" && spec.scene != "turntable" && spec.scene != "greenscreen")
-        return Error{"unknown video scene \"" + spec.scene + "\" (known: pan, turntable, greenscreen)"};
-    const int w = spec.width, h = spec.height;
+    if (recipe.scene != "pan" && recipe.scene != "turntable" && recipe.scene != "greenscreen")
+        return Error{"unknown video scene \"" + recipe.scene + "\" (known: pan, turntable, greenscreen)"};
+    const int w = recipe.width, h = recipe.height;
     Image art, title;
-    if (spec.scene == "pan") {
-        auto rendered = Render(fonts, spec.picture, static_cast<int>(w * 1.5f), static_cast<int>(h * 1.5f));
+    if (recipe.scene == "pan") {
+        auto rendered = Render(fonts, recipe.picture, static_cast<int>(w * 1.5f), static_cast<int>(h * 1.5f));
         if (!rendered)
             return Error{rendered.error()};
         art = std::move(rendered.value());
     }
     Canvas titleLayer(w, h, 1);
-    if (!spec.title.empty()) {
+    if (!recipe.title.empty()) {
         titleLayer.Shade([&](float, float y) { return Color{0, 0, 0, y > h * 0.7f ? 0.55f * (y - h * 0.7f) / (h * 0.3f) : 0.0f}; });
-        DrawText(titleLayer, fonts, spec.title, w * 0.05f, h * 0.8f, {Face::SerifBold, h * 0.075f, {1, 1, 1, 1}, Align::Left, 0, true});
+        DrawText(titleLayer, fonts, recipe.title, w * 0.05f, h * 0.8f, {Face::SerifBold, h * 0.075f, {1, 1, 1, 1}, Align::Left, 0, true});
     }
     title = Image{w, h, titleLayer.Resolve()};
 
-    const int frames = static_cast<int>(spec.seconds * kFps);
+    const int frames = static_cast<int>(recipe.seconds * kFps);
     // Frames are drawn a batch at a time on several threads and handed to the encoder in order.
     const int batch = std::max(1, threads);
     std::vector<std::vector<uint32_t>> ready(batch, std::vector<uint32_t>(static_cast<size_t>(w) * h));
@@ -157,7 +157,7 @@ Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesyste
             int count = std::min(batch, frames - drawn);
             std::vector<std::thread> workers;
             for (int k = 0; k < count; ++k)
-                workers.emplace_back([&, k] { Frame(spec, art, title, batchStart + k, ready[k]); });
+                workers.emplace_back([&, k] { Frame(recipe, art, title, batchStart + k, ready[k]); });
             for (std::thread& t : workers)
                 t.join();
             drawn += count;

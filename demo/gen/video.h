@@ -9,11 +9,11 @@
 
 namespace zeko::demo {
 
-struct VideoSpec {
+struct FilmRecipe {
     // "pan": a slow camera move over a picture; "greenscreen": a guide figure before chroma green,
     // for display over the camera picture; "turntable": an amphora turning on a dark ground, for the 3D view.
     std::string scene = "pan";
-    PictureSpec picture; // the subject of "pan"; its seed also varies the others
+    PictureRecipe picture; // the subject of "pan"; its seed also varies the others
     std::string title; // faded in over the first seconds ("pan" only)
     float seconds = 5;
     int width = 640;
@@ -21,6 +21,6 @@ struct VideoSpec {
 };
 
 // Draws the frames on up to `threads` threads; the file does not depend on their number.
-Result<void> WriteWebm(const VideoSpec& spec, Fonts& fonts, const std::filesystem::path& path, int threads = 1);
+Result<void> WriteWebm(const FilmRecipe& recipe, Fonts& fonts, const std::filesystem::path& path, int threads = 1);
 
 } // namespace zeko::demo

@@ -19,10 +19,10 @@ namespace {
 
 TEST(DemoMedia, PdfCrossReferenceTablePointsAtEveryObject)
 {
-    PdfSpec spec{"Zunftordnung (Übertragung)", "Urkunde Nr. 114", {}, 0x164C73};
+    DocumentRecipe recipe{"Zunftordnung (Übertragung)", "Urkunde Nr. 114", {}, 0x164C73};
     for (int i = 0; i < 60; ++i) // long enough for a second page
-        spec.paragraphs.push_back("Artikel " + std::to_string(i) + ". Kein Tuch darf auf dem Markt feilgeboten werden, das nicht besehen ist.");
-    const std::string pdf = BuildPdf(spec);
+        recipe.paragraphs.push_back("Artikel " + std::to_string(i) + ". Kein Tuch darf auf dem Markt feilgeboten werden, das nicht besehen ist.");
+    const std::string pdf = BuildPdf(recipe);
 
     std::smatch m;
     ASSERT_TRUE(std::regex_search(pdf, m, std::regex("startxref\n(\\d+)\n%%EOF\n$")));
@@ -93,18 +93,18 @@ TEST(DemoMedia, PicturesAreOpaqueAndIconsHaveATransparentGround)
 
 TEST(DemoMedia, MusicHasTheAskedLengthAndNeverClips)
 {
-    SoundSpec spec;
-    spec.seconds = 8.5f;
+    SoundRecipe recipe;
+    recipe.seconds = 8.5f;
     for (const char* mood : {"calm", "bright", "solemn"}) {
-        spec.mood = mood;
-        auto pcm = SynthesiseMusic(spec);
+        recipe.mood = mood;
+        auto pcm = SynthesiseMusic(recipe);
         EXPECT_EQ(pcm.size(), static_cast<size_t>(8.5f * kSampleRate)) << mood;
         int peak = 0;
         for (int16_t s : pcm)
             peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 20000) << mood << " is too quiet";
         EXPECT_LT(peak, 32767) << mood << " clips";
-        EXPECT_EQ(pcm, SynthesiseMusic(spec)) << mood;
+        EXPECT_EQ(pcm, SynthesiseMusic(recipe)) << mood;
     }
 }
 
@@ -132,12 +132,12 @@ TEST_F(DemoManifest, ReadsEveryKindRelativeToItsRoot)
     ASSERT_EQ(items->size(), 5u);
     EXPECT_EQ((*items)[0].file, "groups/26/rooms/122/files/targets/T1.jpg");
     const auto& picture = std::get<PictureJob>((*items)[0].job);
-    EXPECT_EQ(picture.spec.motif, "vase");
+    EXPECT_EQ(picture.recipe.motif, "vase");
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(std::get<IconJob>((*items)[1].job).color, 0x8C2F1Eu);
-    EXPECT_EQ(std::get<SoundSpec>((*items)[2].job).mood, "solemn");
-    EXPECT_EQ(std::get<VideoSpec>((*items)[3].job).scene, "turntable");
-    EXPECT_EQ(std::get<PdfSpec>((*items)[4].job).paragraphs.size(), 2u);
+    EXPECT_EQ(std::get<SoundRecipe>((*items)[2].job).mood, "solemn");
+    EXPECT_EQ(std::get<FilmRecipe>((*items)[3].job).scene, "turntable");
+    EXPECT_EQ(std::get<DocumentRecipe>((*items)[4].job).paragraphs.size(), 2u);
 }
 
 TEST_F(DemoManifest, RefusesUnknownKeysSectionsAndMissingParts)
