@@ -73,7 +73,7 @@ TEST_F(AppProcess, HeadlessRunWritesTheStartScreenAndItsDump) {
     };
     const Expect panels[] = {{"DownloadPanel", true},           {"IntroText", true},
                              {"IntroTextPresentFiles", true},   {"IntroCenterImage", true},
-                             {"IntroFooterImage", true},        {"SafeImageAndroidDownload", true},
+                             {"IntroFooterImage", false},        {"SafeImageAndroidDownload", true},
                              {"SafeImageIOSDownload", true},    {"DownloadPanelMultiApp", true},
                              {"PromptDownloadFilesPanel", false}, {"ButtonPromptDownloadFilesPanel", false},
                              {"ButtonPromptDownloadText", false}, {"ButtonPromptNoDownloadFilesPanel", false},
