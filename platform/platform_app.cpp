@@ -6,6 +6,11 @@
 #include "engine/scene.h"
 
 namespace zeko::platform {
+namespace {
+
+constexpr std::string_view kWindowIcon = "ZEKOApp";
+
+} // namespace
 
 PlatformApp::PlatformApp(const PlatformOptions& options, Uint32 sdlSystems)
     : m_sdlSystems(sdlSystems),
@@ -31,6 +36,8 @@ Result<std::unique_ptr<PlatformApp>> PlatformApp::Create(const PlatformOptions& 
         auto window = AppWindow::Create(options.title, options.width, options.height, options.vsync);
         if (!window) return Error{window.error()};
         app->m_window = std::move(window.value());
+        app->m_sprites.Get(kWindowIcon);
+        if (SurfacePtr icon = app->m_sprites.Rasterise(kWindowIcon, 64, 64)) SDL_SetWindowIcon(app->m_window->window(), icon.get());
         app->m_windowRenderer = std::make_unique<Renderer>(app->m_window->renderer(), app->m_text, &app->m_sprites);
     } else if (auto canvas = app->EnsureCanvas(options.width, options.height); !canvas) {
         return Error{canvas.error()};

@@ -98,6 +98,16 @@ bool SvgSpriteLibrary::Has(std::string_view name) const {
            std::filesystem::is_regular_file(base.string() + ".png", error);
 }
 
+bool SvgSpriteLibrary::IsVectorTexture(const Texture& texture) const {
+    const Entry* entry = &m_fallback;
+    if (texture.source != kMissingPictureName) {
+        auto it = m_entries.find(texture.source);
+        if (it == m_entries.end()) return false;
+        entry = &it->second;
+    }
+    return !entry->svg.empty() && entry->sprite->texture.get() == &texture;
+}
+
 SurfacePtr SvgSpriteLibrary::Rasterise(std::string_view name, int width, int height) {
     const Entry* entry = &m_fallback;
     if (name != kMissingPictureName) {

@@ -26,6 +26,10 @@ public:
     // not handed out.
     SurfacePtr Rasterise(std::string_view name, int width, int height);
 
+    // True for the texture of a vector picture handed out by Get, also when someone made a sprite
+    // of their own from it; its name is the texture's source.
+    bool IsVectorTexture(const Texture& texture) const;
+
     const std::string& folder() const { return m_folder; }
 
 private:

@@ -91,11 +91,12 @@ Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target) {
     bool whole = sprite.rect.x <= 0 && sprite.rect.y <= 0 && sprite.rect.width >= float(texture.width) &&
                  sprite.rect.height >= float(texture.height);
     int w = int(std::lround(target.width)), h = int(std::lround(target.height));
-    // Built-in vector pictures are drawn for their rectangle, so they stay sharp at any size.
-    if (sprite.builtin && whole && m_sprites && w > 0 && h > 0) {
-        std::string key = "sprite\x1f" + sprite.name + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+    // Built-in vector pictures are drawn for their rectangle, so they stay sharp at any size; that
+    // holds for any sprite cut whole from such a picture's texture.
+    if (whole && m_sprites && w > 0 && h > 0 && m_sprites->IsVectorTexture(texture)) {
+        std::string key = "sprite\x1f" + texture.source + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
         UploadedTexture picture = m_cache.Find(key);
-        if (!picture.texture) picture = m_cache.Store(key, m_sprites->Rasterise(sprite.name, w, h), true);
+        if (!picture.texture) picture = m_cache.Store(key, m_sprites->Rasterise(texture.source, w, h), true);
         if (picture.texture) return {picture, {0, 0, picture.width, picture.height}};
     }
     Source source;

@@ -241,6 +241,11 @@ TEST_F(RendererTest, BuiltinPicturesAreRedrawnSharpAtTheirDrawnSize) {
     int blurred = EdgeWidth(*canvas, 300);
     EXPECT_LE(sharp, 4);
     EXPECT_GT(blurred, 2 * sharp);
+
+    // A sprite of one's own made from the picture's texture is redrawn sharp as well.
+    auto copy = Sprite::FromTexture(dot->texture, "copy", {0, 0});
+    crisp.Render({test::SpriteCommand(copy, {0, 0, 600, 600})}, Color::White());
+    EXPECT_EQ(EdgeWidth(*canvas, 300), sharp);
 }
 
 TEST_F(RendererTest, ScreenshotIsAPngOfTheCanvas) {

@@ -16,9 +16,9 @@ inline std::filesystem::path SourceDir() {
 }
 inline std::string SpritesDir() { return (SourceDir() / "assets" / "sprites").string(); }
 
-// A folder for pictures the tests leave behind for people to look at.
+// A folder in the build tree for pictures the tests leave behind for people to look at.
 inline std::filesystem::path OutputDir() {
-    auto dir = std::filesystem::temp_directory_path() / "zeko-platform-tests";
+    std::filesystem::path dir = ZEKO_TEST_OUTPUT_DIR;
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/url/xdg_url_opener.h"
 #include "test_support.h"
 
@@ -27,7 +29,8 @@ TEST(UrlOpener, DryRunAcceptsWebAndMailAddressesAndLogsTheRest) {
 
 // A stand-in for xdg-open that records how many arguments it got and the first one.
 std::filesystem::path FakeOpener(const std::filesystem::path& record) {
-    auto script = test::OutputDir() / "fake-xdg-open";
+    auto script = record;
+    script += ".sh";
     std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" << record.string() << ".part'\nmv '"
                           << record.string() << ".part' '" << record.string() << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
@@ -43,8 +46,10 @@ std::vector<std::string> WaitForLines(const std::filesystem::path& path) {
 }
 
 TEST(UrlOpener, AddressReachesTheHandlerAsOneArgumentWithoutAShell) {
-    auto record = test::OutputDir() / "fake-xdg-open.out";
-    auto marker = test::OutputDir() / "shell-ran";
+    // Named per process, so runs of two build trees at once cannot meet.
+    std::string tag = std::to_string(getpid());
+    auto record = test::OutputDir() / ("fake-xdg-open-" + tag + ".out");
+    auto marker = test::OutputDir() / ("shell-ran-" + tag);
     std::filesystem::remove(record);
     std::filesystem::remove(marker);
     XdgUrlOpener opener(UrlOpenMode::Launch, FakeOpener(record).string());
@@ -55,6 +60,8 @@ TEST(UrlOpener, AddressReachesTheHandlerAsOneArgumentWithoutAShell) {
     EXPECT_EQ(lines[0], "1");
     EXPECT_EQ(lines[1], address);
     EXPECT_FALSE(std::filesystem::exists(marker));
+    std::filesystem::remove(record);
+    std::filesystem::remove(record.string() + ".sh");
 }
 
 TEST(UrlOpener, MissingHandlerIsReportedNotOpened) {
