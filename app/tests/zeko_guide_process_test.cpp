@@ -136,6 +136,17 @@ TEST_F(AppProcess, ScriptQuitEndsARunInTime) {
     EXPECT_TRUE(std::filesystem::exists(File("inner.png")));
 }
 
+TEST_F(AppProcess, WindowOpensUnderXvfbAndQuitsOnTheScript) {
+    const std::filesystem::path xvfb = "/usr/bin/xvfb-run";
+    if (!std::filesystem::exists(xvfb)) GTEST_SKIP() << "xvfb-run is not installed";
+    auto script = Write("quit.txt", "settle\nscreenshot " + File("window.png").string() + "\nquit\n");
+    auto r = testing::RunProcess({xvfb.string(), "-a", "-s", "-screen 0 1280x1024x24", ZEKO_GUIDE_BINARY, "--script",
+                                  script.string(), "--data-dir", File("data").string(), "--cache-dir",
+                                  File("cache").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(File("window.png"))) << r.err;
+}
+
 TEST_F(AppProcess, BadSettingsExitWithOneLine) {
     struct Case {
         std::vector<std::string> args;

@@ -16,7 +16,6 @@ class Diagnostics {
 public:
     void Add(const Where& where, const std::string& message);
     bool empty() const { return m_lines.empty(); }
-    std::size_t count() const { return m_lines.size(); }
     // One line per problem, the first ones only when there are very many.
     std::string Text() const;
 

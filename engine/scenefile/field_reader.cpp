@@ -21,13 +21,6 @@ FieldReader::FieldReader(Diagnostics& diagnostics, std::string file, std::string
     if (!m_isMap) Error(map, (m_what.empty() ? std::string("element") : m_what) + ": expected a map of fields, got " + Show(map));
 }
 
-bool FieldReader::Has(std::string_view key) const {
-    if (!m_map.IsMap()) return false;
-    for (const auto& kv : m_map)
-        if (kv.first.IsScalar() && kv.first.Scalar() == key) return true;
-    return false;
-}
-
 YAML::Node FieldReader::Take(std::string_view key) {
     m_taken.insert(std::string(key));
     if (m_map.IsDefined() && m_map.IsMap()) {

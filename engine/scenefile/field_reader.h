@@ -41,7 +41,6 @@ public:
     bool isMap() const { return m_isMap; }
     const YAML::Node& map() const { return m_map; }
 
-    bool Has(std::string_view key) const;
     // The value of key, marked as read; an undefined node when absent.
     YAML::Node Take(std::string_view key);
 
