@@ -512,6 +512,14 @@ private:
             return {};
         };
 
+        // The text feature's ".dat" texts (targets/<id>/PreviewImage/*.dat), per target, in one pass.
+        std::unordered_map<std::string, std::string> previewTexts;
+        for (const auto& file : room.files) {
+            if (file.cls != FileClass::Text || !StartsWith(file.path, "targets/") || LowerExtension(file.path) != ".dat") continue;
+            const auto parts = SplitPath(file.path);
+            if (parts.size() == 4 && parts[2] == "PreviewImage") previewTexts[std::string(parts[1])] += file.text + "\n";
+        }
+
         for (auto& t : targets) {
             const YAML::Node& tn = t.node;
             const std::string& id = t.target.id;
@@ -520,15 +528,8 @@ private:
                 m_content.warnings.push_back("groups/" + room.group + "/rooms/" + room.id + ": target '" + id +
                                              "' has no marker picture files/targets/" + id + ".jpg, so the app will not list it");
             }
-            bool hasPreviewText = false;
-            std::string previewTexts;
-            for (const auto& file : room.files) {
-                if (StartsWith(file.path, base + "PreviewImage/") && file.path.find('/', base.size() + 13) == std::string::npos &&
-                    LowerExtension(file.path) == ".dat") {
-                    hasPreviewText = true;
-                    previewTexts += file.text + "\n";
-                }
-            }
+            const auto preview = previewTexts.find(id);
+            const bool hasPreviewText = preview != previewTexts.end();
             if (t.features.empty()) {
                 if (!t.videos.empty()) t.features.push_back("video");
                 if (!t.audios.empty()) t.features.push_back("audio");
@@ -590,7 +591,7 @@ private:
                 room.searchItems.push_back({"Search_Ort", id, t.target.place, t.target.title, picture, FoldForSearch(t.target.place), t.target.published});
             }
             if (hasPreviewText) {
-                room.searchItems.push_back({"Search_Text", id, id, t.target.title, picture, FoldForSearch(previewTexts), t.target.published});
+                room.searchItems.push_back({"Search_Text", id, id, t.target.title, picture, FoldForSearch(preview->second), t.target.published});
             }
             for (const auto& pdf : t.pdfs) {
                 room.searchItems.push_back({"Search_PDF", id, pdf.file, pdf.title.empty() ? t.target.title : pdf.title, picture,
