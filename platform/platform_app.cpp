@@ -26,16 +26,22 @@ PlatformApp::~PlatformApp() {
     if (m_sdlSystems) SDL_QuitSubSystem(m_sdlSystems);
 }
 
-Result<std::unique_ptr<PlatformApp>> PlatformApp::Create(const PlatformOptions& options) {
+Result<std::unique_ptr<PlatformApp>> PlatformApp::Create(const PlatformOptions& requested) {
+    PlatformOptions options = requested;
+    bool window = options.display == Display::Window;
+    if (options.width == 0 && options.height == 0) {
+        options.width = window ? 450 : 1080;
+        options.height = window ? 800 : 1920;
+    }
     if (options.width <= 0 || options.height <= 0)
         return Error{"bad screen size " + std::to_string(options.width) + "x" + std::to_string(options.height)};
-    Uint32 systems = options.display == Display::Window ? SDL_INIT_VIDEO : 0;
+    Uint32 systems = window ? SDL_INIT_VIDEO : 0;
     if (systems && SDL_InitSubSystem(systems) != 0) return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
     std::unique_ptr<PlatformApp> app(new PlatformApp(options, systems));
-    if (options.display == Display::Window) {
-        auto window = AppWindow::Create(options.title, options.width, options.height, options.vsync);
-        if (!window) return Error{window.error()};
-        app->m_window = std::move(window.value());
+    if (window) {
+        auto made = AppWindow::Create(options.title, options.width, options.height, options.vsync);
+        if (!made) return Error{made.error()};
+        app->m_window = std::move(made.value());
         app->m_sprites.Get(kWindowIcon);
         if (SurfacePtr icon = app->m_sprites.Rasterise(kWindowIcon, 64, 64)) SDL_SetWindowIcon(app->m_window->window(), icon.get());
         app->m_windowRenderer = std::make_unique<Renderer>(app->m_window->renderer(), app->m_text, &app->m_sprites);

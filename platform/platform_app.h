@@ -30,10 +30,10 @@ enum class Display {
 
 struct PlatformOptions {
     Display display = Display::Headless;
-    // Headless: the screen in pixels. Window: the window's size before it is fitted to the
-    // display; the screen then follows the window.
-    int width = 1080;
-    int height = 1920;
+    // Headless: the screen in pixels (0: 1080 × 1920). Window: the window's size before it is
+    // fitted to the display (0: 450 × 800, phone-shaped); the screen then follows the window.
+    int width = 0;
+    int height = 0;
     std::string assetsFolder;   // holds sprites/, e.g. the source tree's assets
     std::string title = "Zeko Guide";
     UrlOpenMode urls = UrlOpenMode::DryRun;   // a window usually wants Launch

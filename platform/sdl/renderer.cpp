@@ -196,15 +196,20 @@ void Renderer::DrawFan(const DrawCommand& command, const Source* source, Rect ta
         }
         vertices.push_back(v);
     }
-    std::vector<int> indices;
-    for (int i = 1; i + 1 < int(points.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
     SDL_Texture* texture = source ? source->picture.texture : nullptr;
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(m_renderer, texture, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+    // One triangle per call: SDL 2.26's software renderer takes two triangles of one call that
+    // share an edge for a rectangle, and drops them when they are not (a square turned by 45°).
+    for (int i = 1; i + 1 < int(points.size()); ++i) {
+        int triangle[] = {0, i, i + 1};
+        SDL_RenderGeometry(m_renderer, texture, vertices.data(), int(vertices.size()), triangle, 3);
+    }
 }
 
 void Renderer::DrawText(const DrawCommand& command) {

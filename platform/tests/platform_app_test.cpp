@@ -70,6 +70,17 @@ TEST(PlatformApp, HeadlessDrawsOffscreenAndSavesTheScreen) {
     std::cout << "start screen picture: " << path.string() << "\n";
 }
 
+TEST(PlatformApp, HeadlessDefaultIsThePhoneScreen) {
+    auto app = PlatformApp::Create(Headless(0, 0));
+    ASSERT_TRUE(app) << app.error();
+    Screen screen;
+    screen.width = 1;
+    app.value()->ApplyScreen(screen);
+    EXPECT_EQ(screen.width, 1080);
+    EXPECT_EQ(screen.height, 1920);
+    EXPECT_FALSE(PlatformApp::Create(Headless(-5, 100)));
+}
+
 TEST(PlatformApp, HeadlessCanvasFollowsTheScreenSize) {
     auto app = PlatformApp::Create(Headless(100, 100));
     ASSERT_TRUE(app);
@@ -100,7 +111,7 @@ TEST(PlatformApp, TextsTakeTheScaleOfTheScreen) {
 TEST(PlatformApp, WindowShowsTheScreenAndEndsOnQuit) {
     // The offscreen video driver gives a real SDL window without a display.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    PlatformOptions options = Headless(450, 800);
+    PlatformOptions options = Headless(0, 0);  // the default window: 450 × 800, shrunk to fit
     options.display = Display::Window;
     options.vsync = VSync::Off;
     auto app = PlatformApp::Create(options);

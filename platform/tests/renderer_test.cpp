@@ -140,6 +140,13 @@ TEST_F(RendererTest, RotationTurnsAboutThePivotCounterClockwise) {
     EXPECT_EQ(At(150, 100), kBlack);
     EXPECT_EQ(At(100, 150), kBlack);
 
+    // Turned and half transparent, after an opaque solid: it still blends.
+    DrawCommand glass = test::Solid({0, 0, 40, 40}, Color{1, 1, 1, 0.5f});
+    glass.rotationDegrees = 45;
+    Render({test::Solid({0, 0, 1, 1}, Color{0, 0, 1, 1}), glass});
+    auto blended = Channels(At(20, 20));
+    EXPECT_NEAR(blended.r, 128, 2);
+
     auto white = Sprite::FromTexture(Filled(8, 8, 255, 255, 255), "white");
     DrawCommand picture = test::SpriteCommand(white, {100, 95, 80, 10});
     picture.pivot = {0, 0.5f};
