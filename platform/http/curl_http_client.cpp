@@ -11,6 +11,8 @@
 namespace zeko {
 
 namespace {
+constexpr std::chrono::microseconds kSpinBeforeSleep{300};
+
 HttpOutcome Failure(std::string text) {
     HttpOutcome outcome;
     outcome.error = true;
@@ -116,7 +118,18 @@ void CurlHttpClient::Pump() {
 
 void CurlHttpClient::WaitForActivity(std::chrono::milliseconds limit) {
     if (!m_localJobs.empty() || m_transfers.empty()) return;
-    curl_multi_poll(m_multi, nullptr, 0, int(limit.count()), nullptr);
+    // A loopback or LAN answer usually comes within a few hundred microseconds. Checking the
+    // sockets without sleeping for that long saves the thread's wake-up, which on a busy machine
+    // costs more than the answer itself; then sleep on the sockets for the rest of the limit.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto spin = std::min<Clock::duration>(limit, kSpinBeforeSleep);
+    do {
+        int ready = 0;
+        if (curl_multi_wait(m_multi, nullptr, 0, 0, &ready) != CURLM_OK || ready > 0) return;
+    } while (Clock::now() - start < spin);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - (Clock::now() - start));
+    if (left.count() > 0) curl_multi_poll(m_multi, nullptr, 0, int(left.count()), nullptr);
 }
 
 int CurlHttpClient::InFlight() const {

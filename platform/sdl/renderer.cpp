@@ -12,6 +12,10 @@
 namespace zeko::platform {
 namespace {
 
+// Texts are drawn in bands of lines no taller than this, well inside every renderer's texture
+// limit; a long text costs only the bands on screen.
+constexpr int kTextBandHeight = 1024;
+
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 SDL_FRect ToSdl(Rect r) { return {r.x, r.y, r.width, r.height}; }
@@ -49,6 +53,7 @@ Renderer::Renderer(SDL_Renderer* renderer, TextEngine& text, SvgSpriteLibrary* s
     : m_renderer(renderer), m_text(text), m_sprites(sprites), m_cache(renderer) {}
 
 void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor) {
+    SDL_GetRendererOutputSize(m_renderer, &m_outputWidth, &m_outputHeight);
     m_clip.Clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_Color clear = ToSdl(clearColor);
@@ -221,27 +226,44 @@ void Renderer::DrawText(const DrawCommand& command) {
     SDL_Color rgb = ToSdl(Color{command.color.r, command.color.g, command.color.b, 1});
     std::string key = "text\x1f" + TextKey(command.text, command.style, m_text.PixelSize(command.style.fontSize), WrapPixels(wrap)) +
                       '\x1f' + std::to_string(m_text.scale()) + '\x1f' + std::to_string(int(align)) + '\x1f' +
-                      std::to_string(rgb.r) + ',' + std::to_string(rgb.g) + ',' + std::to_string(rgb.b);
-    UploadedTexture picture = m_cache.Find(key);
-    if (!picture.texture) picture = m_cache.Store(key, RasteriseText(layout, command.color, align), false);
-    if (!picture.texture) return;
+                      std::to_string(rgb.r) + ',' + std::to_string(rgb.g) + ',' + std::to_string(rgb.b) + '#';
 
     const Rect& r = command.rect;
-    float freeX = r.width - float(picture.width), freeY = r.height - float(picture.height);
+    float freeX = r.width - float(layout.width), freeY = r.height - float(layout.height);
     float x = r.x + (align == LineAlign::Left ? 0 : align == LineAlign::Center ? freeX / 2 : freeX);
     int vertical = VerticalOf(command.alignment);
     float y = r.y + (vertical == 0 ? 0 : vertical == 1 ? freeY / 2 : freeY);
     // Whole pixels keep the glyphs as sharp as they were drawn.
-    SDL_FRect target{std::round(x), std::round(y), float(picture.width), float(picture.height)};
-    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(picture.texture, Channel(command.color.a));
-    if (IsTurned(command.rotationDegrees)) {
-        Vec2 pivot = PivotPoint(command);
-        SDL_FPoint centre{pivot.x - target.x, pivot.y - target.y};
-        SDL_RenderCopyExF(m_renderer, picture.texture, nullptr, &target, -command.rotationDegrees, &centre, SDL_FLIP_NONE);
-    } else {
-        SDL_RenderCopyF(m_renderer, picture.texture, nullptr, &target);
+    x = std::round(x);
+    y = std::round(y);
+    bool turned = IsTurned(command.rotationDegrees);
+    Vec2 pivot = PivotPoint(command);
+
+    std::vector<TextBand> bands = SplitIntoBands(layout, kTextBandHeight);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const TextBand& band = bands[i];
+        SDL_FRect target{x, y + float(band.top), float(layout.width), float(band.height)};
+        if (!turned && !IsVisible(target)) continue;
+        std::string bandKey = key + std::to_string(i);
+        UploadedTexture picture = m_cache.Find(bandKey);
+        if (!picture.texture) picture = m_cache.Store(bandKey, RasteriseText(layout, band, command.color, align), false);
+        if (!picture.texture) continue;
+        SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(picture.texture, Channel(command.color.a));
+        if (turned) {
+            SDL_FPoint centre{pivot.x - target.x, pivot.y - target.y};
+            SDL_RenderCopyExF(m_renderer, picture.texture, nullptr, &target, -command.rotationDegrees, &centre, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyF(m_renderer, picture.texture, nullptr, &target);
+        }
     }
+}
+
+bool Renderer::IsVisible(const SDL_FRect& target) const {
+    SDL_Rect area{0, 0, m_outputWidth, m_outputHeight};
+    if (auto clip = m_clip.Current()) area = *clip;
+    return target.x < float(area.x + area.w) && target.x + target.w > float(area.x) && target.y < float(area.y + area.h) &&
+           target.y + target.h > float(area.y);
 }
 
 } // namespace zeko::platform

@@ -33,6 +33,8 @@ private:
     void Draw(const DrawCommand& command, const Source* source, Rect target);
     void DrawFan(const DrawCommand& command, const Source* source, Rect target, const std::vector<Vec2>& points);
     void ApplyClip();
+    // Whether a rectangle reaches into the clip (or the output when nothing is clipped).
+    bool IsVisible(const SDL_FRect& target) const;
     Source SpriteSource(const Sprite& sprite, Rect target);
 
     SDL_Renderer* m_renderer;
@@ -40,6 +42,7 @@ private:
     SvgSpriteLibrary* m_sprites;
     TextureCache m_cache;
     ClipStack m_clip;
+    int m_outputWidth = 0, m_outputHeight = 0;
 };
 
 } // namespace zeko::platform

@@ -6,6 +6,7 @@
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/sdl/renderer.h"
 #include "platform/text/text_engine.h"
+#include "platform/text/text_rasteriser.h"
 #include "test_support.h"
 
 namespace zeko::platform {
@@ -257,6 +258,52 @@ INSTANTIATE_TEST_SUITE_P(
                       FaceCase{"DejaVu Serif", FontStyle::Italic, "DejaVuSerif-Italic.ttf"},
                       FaceCase{"Noto Sans", FontStyle::Bold, "NotoSans-Bold.ttf"},
                       FaceCase{"No Such Family At All", FontStyle::Normal, "DejaVuSans.ttf"}));
+
+std::string Blocks(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += i ? "\n█" : "█";
+    return text;
+}
+
+TEST(TextBands, CoverEveryLineOnceWithinTheHeight) {
+    TextEngine text(kScale);
+    const TextLayout& layout = text.LayOut(Blocks(200), Style(), 0);
+    auto bands = SplitIntoBands(layout, 1024);
+    ASSERT_GT(bands.size(), 4u);
+    int next = 0;
+    for (const TextBand& band : bands) {
+        EXPECT_EQ(band.firstLine, next);
+        EXPECT_GT(band.endLine, band.firstLine);
+        EXPECT_LE(band.height, 1024);
+        EXPECT_EQ(band.top, layout.lines[size_t(band.firstLine)].top);
+        next = band.endLine;
+    }
+    EXPECT_EQ(next, 200);
+    EXPECT_TRUE(SplitIntoBands(text.LayOut("", Style(), 0), 1024).empty());
+}
+
+TEST_F(TextDrawing, LongTextsShowEveryLineAcrossBandSeams) {
+    const TextLayout& layout = m_text.LayOut(Blocks(150), Style(), 0);
+    ASSERT_GT(layout.height, 4000);
+    Draw(test::TextCommand(Blocks(150), {0, 0, 100, float(layout.height)}, 40), 100, layout.height);
+    int x = layout.lines[0].segments[0].width / 2;
+    for (const LaidOutLine& line : layout.lines)
+        EXPECT_NE(m_canvas->PixelAt(x, line.top + line.height / 2), kWhite) << "line at " << line.top;
+}
+
+TEST_F(TextDrawing, OnlyTheClippedPartOfALongTextShows) {
+    const TextLayout& layout = m_text.LayOut(Blocks(150), Style(), 0);
+    // The text scrolled up by 3000 pixels under a 200-pixel viewport.
+    auto canvas = OffscreenCanvas::Create(100, 400);
+    m_canvas = std::move(canvas.value());
+    Renderer renderer(m_canvas->renderer(), m_text, &m_sprites);
+    renderer.Render({test::Clip({0, 100, 100, 200}), test::TextCommand(Blocks(150), {0, -3000, 100, float(layout.height)}, 40),
+                     test::Unclip()},
+                    Color::White());
+    SDL_Rect ink = InkBounds(*m_canvas, kWhite);
+    EXPECT_EQ(ink.y, 100);
+    EXPECT_EQ(ink.y + ink.h, 300);
+}
 
 } // namespace
 } // namespace zeko::platform

@@ -42,12 +42,28 @@ void Compose(SDL_Surface* glyphs, SDL_Surface* target, int x, int y) {
 
 } // namespace
 
-SurfacePtr RasteriseText(const TextLayout& layout, Color color, LineAlign align) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, layout.width), std::max(1, layout.height), 32,
+std::vector<TextBand> SplitIntoBands(const TextLayout& layout, int maxHeight) {
+    std::vector<TextBand> bands;
+    for (int i = 0; i < int(layout.lines.size()); ++i) {
+        const LaidOutLine& line = layout.lines[size_t(i)];
+        int bottom = line.top + line.height;
+        if (!bands.empty() && bottom - bands.back().top <= maxHeight) {
+            bands.back().endLine = i + 1;
+            bands.back().height = std::max(bands.back().height, bottom - bands.back().top);
+            continue;
+        }
+        bands.push_back({i, i + 1, line.top, line.height});
+    }
+    return bands;
+}
+
+SurfacePtr RasteriseText(const TextLayout& layout, const TextBand& band, Color color, LineAlign align) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, layout.width), std::max(1, band.height), 32,
                                                      SDL_PIXELFORMAT_ARGB8888));
     if (!target) return target;
     SDL_FillRect(target.get(), nullptr, 0);
-    for (const LaidOutLine& line : layout.lines) {
+    for (int i = band.firstLine; i < band.endLine && i < int(layout.lines.size()); ++i) {
+        const LaidOutLine& line = layout.lines[size_t(i)];
         int free = layout.width - line.width;
         int offset = align == LineAlign::Left ? 0 : align == LineAlign::Center ? free / 2 : free;
         for (const LaidOutSegment& segment : line.segments) {
@@ -57,7 +73,7 @@ SurfacePtr RasteriseText(const TextLayout& layout, Color color, LineAlign align)
             if (!glyphs) continue;
             if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888)
                 glyphs.reset(SDL_ConvertSurfaceFormat(glyphs.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-            if (glyphs) Compose(glyphs.get(), target.get(), offset + segment.x, segment.y);
+            if (glyphs) Compose(glyphs.get(), target.get(), offset + segment.x, segment.y - band.top);
         }
     }
     return target;
