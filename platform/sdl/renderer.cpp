@@ -91,7 +91,7 @@ void Renderer::ApplyClip() {
     SDL_RenderSetClipRect(m_renderer, clip ? &*clip : nullptr);
 }
 
-Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target) {
+Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target, bool greenScreen) {
     const Texture& texture = *sprite.texture;
     bool whole = sprite.rect.x <= 0 && sprite.rect.y <= 0 && sprite.rect.width >= float(texture.width) &&
                  sprite.rect.height >= float(texture.height);
@@ -105,7 +105,7 @@ Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target) {
         if (picture.texture) return {picture, {0, 0, picture.width, picture.height}};
     }
     Source source;
-    source.picture = m_cache.Get(sprite.texture, false);
+    source.picture = m_cache.Get(sprite.texture, greenScreen);
     // Sprite rectangles count from the bottom of the texture; SDL counts from the top.
     int x0 = int(std::lround(sprite.rect.x));
     int y0 = int(std::lround(float(texture.height) - (sprite.rect.y + sprite.rect.height)));
@@ -122,11 +122,17 @@ void Renderer::DrawSprite(const DrawCommand& command) {
     Rect target = command.rect;
     if (command.preserveAspect && sprite.rect.height > 0)
         target = FitAspect(target, command.pivot, sprite.rect.width / sprite.rect.height);
-    Source source = SpriteSource(sprite, target);
+    Source source = SpriteSource(sprite, target, command.material == kGreenScreenMaterial);
     if (source.picture.texture) Draw(command, &source, target);
 }
 
 void Renderer::DrawTexture(const DrawCommand& command) {
+    // Like a picture without a sprite, a raw image without a texture is a plain rectangle; a
+    // texture whose pixels have not arrived yet (a player's) shows nothing.
+    if (!command.texture) {
+        Draw(command, nullptr, command.rect);
+        return;
+    }
     Source source;
     source.picture = m_cache.Get(command.texture, command.material == kGreenScreenMaterial);
     if (!source.picture.texture) return;

@@ -35,7 +35,7 @@ private:
     void ApplyClip();
     // Whether a rectangle reaches into the clip (or the output when nothing is clipped).
     bool IsVisible(const SDL_FRect& target) const;
-    Source SpriteSource(const Sprite& sprite, Rect target);
+    Source SpriteSource(const Sprite& sprite, Rect target, bool greenScreen);
 
     SDL_Renderer* m_renderer;
     TextEngine& m_text;

@@ -209,6 +209,18 @@ TEST_F(RendererTest, RawTextureUvRectangleCountsFromTheBottom) {
     EXPECT_EQ(At(100, 100), kRed);
 }
 
+TEST_F(RendererTest, RawImageWithoutTextureIsAPlainRectangle) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.rect = {0, 0, 100, 100};
+    c.color = Color{1, 0, 0, 1};
+    Render({c});
+    EXPECT_EQ(At(50, 50), kRed);
+    c.texture = std::make_shared<Texture>();  // a player's, no pixels yet
+    Render({c});
+    EXPECT_EQ(At(50, 50), kBlack);
+}
+
 TEST_F(RendererTest, GreenScreenMaterialKeysOutTheGreen) {
     auto green = Filled(4, 4, 20, 230, 30);
     DrawCommand c;
@@ -221,6 +233,11 @@ TEST_F(RendererTest, GreenScreenMaterialKeysOutTheGreen) {
     c.material.clear();
     Render({c}, Color{0, 0, 1, 1});
     EXPECT_EQ(Channels(At(100, 100)).g, 230);
+
+    DrawCommand picture = test::SpriteCommand(Sprite::FromTexture(green, "green"), {0, 0, 200, 200});
+    picture.material = "GreenScreen";
+    Render({picture}, Color{0, 0, 1, 1});
+    EXPECT_EQ(At(100, 100), kBlue);
 }
 
 // The width of the soft edge where a built-in picture's red disc meets the white background:
