@@ -1,0 +1,264 @@
+#pragma once
+// PrepareTargetFeatures, the sync controller: builds the server addresses and local paths from
+// its settings, keeps the local store in line with the content server (first init, design, control
+// records, texts, files, deletions) and, once the content files are complete, builds the target
+// table that the main screen is made from.
+//
+// The class is large by nature; its operations are spread over one source file per concern:
+//   prepare_target_features_paths.cpp     settings, addresses, derived paths, getters, state
+//   prepare_target_features_startup.cpp   scene start, per-frame step, consent and offline panels
+//   prepare_target_features_first_init.cpp first-init request and the single/multi-room branch
+//   prepare_target_features_control.cpp   target control and content control records
+//   prepare_target_features_texts.cpp     room and group text lists
+//   prepare_target_features_files.cpp     file lists, downloads, ready rule, image fetch
+//   prepare_target_features_deleted.cpp   deleted-file list
+//   prepare_target_features_design.cpp    design answers, design pictures, DesignAppClient
+#include <string>
+#include <vector>
+
+#include "common/path_record.h"
+#include "common/string_table.h"
+#include "engine/behaviour.h"
+#include "engine/http.h"
+#include "engine/result.h"
+#include "engine/task.h"
+#include "sync/control_tables.h"
+#include "sync/design_app_client.h"
+#include "sync/design_records.h"
+#include "sync/sync_requests.h"
+#include "sync/sync_settings.h"
+
+namespace zeko {
+
+class Button;
+class Element;
+class HomePageSwiper;
+class Image;
+class ModalWindow;
+class PanelMultiApp;
+class PersonTargetPanel;
+class Text;
+
+// The controllers the sync reaches into, set by scene assembly; any may be null.
+struct SyncCollaborators {
+    ModalWindow* modalWindow = nullptr;
+    PanelMultiApp* panelMultiApp = nullptr;
+    PersonTargetPanel* personTargetPanel = nullptr;
+    HomePageSwiper* homePageSwiper = nullptr;
+};
+
+// The five handlers whose completion (also after a transport error) sets ReadyFiles once all have
+// run in this run of the application. They are never cleared.
+struct SyncCompletion {
+    bool fileList = false;
+    bool groupTexts = false;
+    bool deletedFiles = false;
+    bool targetControl = false;
+    bool contentControl = false;
+    bool All() const { return fileList && groupTexts && deletedFiles && targetControl && contentControl; }
+};
+
+class PrepareTargetFeatures final : public Behaviour {
+public:
+    static constexpr const char* kLocalFileSource = "local_file_source";
+    static constexpr const char* kNoInternetText =
+        "Keine Internetverbindung.\nSie sind offline.\nPr?fen Sie Ihre Internetverbindung.";
+    static constexpr const char* kRetryLabel = "Wiederholen";
+    static constexpr const char* kConsentText = "Um die Inhalte anzusehen, ist der Download von Daten notwendig.";
+    static constexpr const char* kConsentLabel = "Daten downloaden";
+
+    explicit PrepareTargetFeatures(SyncSettings settings);
+
+    // Binds the download, consent and offline panels by name (every missing name in one error)
+    // and connects the two consent buttons.
+    Result<void> Bind(Element& root);
+    void Connect(const SyncCollaborators& collaborators) { m_with = collaborators; }
+
+    void Start() override;
+    void Update() override;
+    const char* DescribeName() const override { return "PrepareTargetFeatures"; }
+    void DescribeState(StateWriter& out) const override;
+
+    // --- Settings
+    std::string urlServerSiteSSL;
+    std::string urlServerSite;
+    std::string ARGrupeID;
+    std::string resources_files;
+    std::string ARUserID;
+    std::string ARroomID;
+
+    // --- Request addresses: the query at construction, base + query from scene start on.
+    std::string urlGetfromServerFirstInitMultiRoomsCount = "?module=users&class=vantoARgoVelmorFirstInitMultiRoomsCOUNT";
+    std::string urlGetfromServerALLFilesDesignApp = "?module=users&class=vantoARgoVelmorALLFilesStreaming20NoTEXTDesignApp";
+    std::string urlGetfromServerFilesUPDATEDesignApp = "?module=users&class=vantoARgoVelmorFilesUPDATEStreaming20DesignApp";
+    std::string urlGetfromServerALLFilesDesignMultiApp = "?module=users&class=vantoARMultiRoomsDesignAppForDownloadFiles";
+    std::string urlGetfromServerALLFilesOnlyTEXTMultiApp = "?module=users&class=vantoARgoVelmorALLFilesStreaming20OnlyTEXTMultiApp";
+    std::string urlGetfromServerTargetControl = "?module=users&class=vantoARgoVelmorControl";
+    std::string urlGetfromServerContentControlAll = "?module=users&class=vantoARgoVelmorContentControlAllStreaming20Route";
+    std::string urlGetfromServerALLFilesOnlyTEXT = "?module=users&class=vantoARgoVelmorALLFilesStreaming20OnlyTEXT";
+    std::string urlGetfromServerALLFiles = "?module=users&class=vantoARgoVelmorALLFilesStreaming20NoTEXT";
+    std::string urlGetfromServerFilesUPDATE = "?module=users&class=vantoARgoVelmorFilesUPDATEStreaming20";
+    std::string urlGetfromServerFilesDELETE = "?module=users&class=vantoARgoVelmorFilesDELETE";
+    std::string urlGetfromServerCountNotifiction = "?module=users&class=vantoARCountNotification";
+    std::string urlGetfromServerContentControlSearchNotification = "?module=users&class=vantoARMultiRoomsSearch01";
+
+    // --- Derived paths (the backslash forms are handed along in the path record only).
+    std::string tmpurlsave;
+    std::string tmpurlsaveAndroid;
+    std::string urlsaveMultiRooms;
+    std::string urlsaveAndroidMultiRooms;
+    std::string urlGetfromServerMultiRoomFTP;
+    std::string urlTargetPathRootInfoMultiRoom;  // the group root
+    std::string pathDownloadPanelDesign;
+    std::string pathDownloadPanelDesignPicture;
+    std::string urlsave = "C:\\zekoContent\\";
+    std::string urlsaveAndroid = "/zekoContent/";
+    std::string urlGetfromServerFTP;
+    std::string urlTargetPath;
+    std::string urlTargetPathRootInfo;           // the room root
+
+    // --- State
+    std::string strAppVersion;
+    bool MultiApp = false;
+    int MultiAppTopNewsCount = 0;
+    int MultiAppRoomsCatrgorysCount = 0;
+    int MultiAppRoomsCount = 0;
+    bool boolFlagUPDATE = false;
+    bool ReadyFiles = false;
+    bool ReadyTargets = false;
+    // Set by the multi-room screen once it is built (starts its top-news pager).
+    bool ReadyTargetsMultiApp = false;
+    // Read and cleared by the main screen after its rebuild.
+    bool boolRefresh = false;
+    bool StartAPP = true;
+    std::string strTimeStampFirstTimeInstall;
+    int intCountNotification = 0;
+    int totalNumFiles = 0;
+    int numPresentFiles = 0;
+    std::vector<std::string> UWRstrPathContentFromServer;
+    std::string strTimeStampNEWUPDATE;
+    std::string strTimeStampNEWUPDATEDesignApp;
+    std::string strRouteAndPins;
+    int DesignApptotalNumFiles = 0;
+    int numPresentFilesDesignApp = 0;
+    std::string DesignAppClientUrl;
+    std::string tmpNavigationLabelsColorNoActiv;
+    DesignApp ControlDesignApp;
+    DesignMultiApp ControlDesignMultiApp;
+    SyncCompletion completed;
+
+    // --- Tables, replaced whole by each answer.
+    SharedStringTable TargetsListObj = EmptyStringTable();
+    SharedStringTable ContentControlAll = EmptyStringTable();
+    SharedRowList ContentControlPerson = EmptyRowList();
+    SharedStringTable ContentControlMultiAll = EmptyStringTable();
+
+    // --- Elements of the download, consent and offline panels.
+    Element* DownloadPanel = nullptr;
+    Text* IntroText = nullptr;
+    Text* IntroTextPresentFiles = nullptr;
+    Image* IntroCenterImage = nullptr;
+    Image* IntroFooterImage = nullptr;
+    Element* PromptDownloadFilesPanel = nullptr;
+    Button* ButtonPromptDownloadFilesPanel = nullptr;
+    Button* ButtonPromptNoDownloadFilesPanel = nullptr;
+    Text* ButtonPromptDownloadText = nullptr;
+    Element* NoInternetPanel = nullptr;
+    Text* NoInternetText = nullptr;
+    Button* RetryInternetButton = nullptr;
+    Text* RetryInternetButtonText = nullptr;
+    Element* SafeImageAndroidDownload = nullptr;
+    Element* SafeImageIOSDownload = nullptr;
+
+    // --- Operations (Parts of the start-up chain; the handlers are tasks owned by this controller).
+    std::string GetDownloadFolder() const;
+    PathRecord GetPathWork() const;
+    std::vector<std::string> Get_ARUserID_ARroomID() const { return {ARUserID, ARroomID}; }
+    std::vector<int> Get_CountsOfMultiApp() const {
+        return {MultiAppTopNewsCount, MultiAppRoomsCatrgorysCount, MultiAppRoomsCount};
+    }
+    SharedStringTable GetTargetsListObj() const { return TargetsListObj; }
+    SharedStringTable GetContentControlAll() const { return ContentControlAll; }
+    SharedRowList GetContentControlPerson() const { return ContentControlPerson; }
+    SharedStringTable GetContentControlMultiAppAll() const { return ContentControlMultiAll; }
+
+    void GoToServerFirstInit();
+    void GoToServerSingleApp(const std::string& user, const std::string& room);
+    void GoToServerMultiApps();
+    void GoToServerDesignApp();
+    void GoToServerDesignMultiApp();
+    void GoToServerControlSingleApp();
+    void IAgreeDownloadFirstTime();
+    void IDontAgreeDownloadFirstTime();
+    void NoInternetPanelFunc();
+    void NoInternetPanelFuncButton();
+    void showDownloadPanel();
+    void CloseDownloadPanel();
+    void RefreshContent() {}
+    void DesignAppClient();
+    void SetReadyFilesFinished();
+
+    // Loads a picture from a "file://" or server address into the image (sprite of the whole
+    // texture, pivot at the lower left); on an error the image stays as it was. The image must
+    // outlive the task. The awaitable form gives the error text ("404 Not Found" for a missing
+    // local file) to list builders that show a placeholder instead.
+    TaskHandle GenericLoadImageFromWeb(std::string imageUrl, Image* target);
+    Task<Result<void>> GenericLoadImageFromWebWWW(std::string imageUrl, Image* target);
+
+    // Sync transfers in flight (started by this controller and not finished).
+    int RequestsInFlight() const { return m_requests.InFlight(); }
+    // The room texts of the current full run have been stored.
+    bool roomTextsStored() const { return m_roomTextsStored; }
+
+private:
+    // Start-up.
+    void BuildAddresses();
+    void BuildGroupPaths();
+    void BuildRoomPaths(const std::string& user, const std::string& room);
+    void WriteFirstInstallFiles();
+    void StyleDownloadPanelFromFile();
+    void BuildTargetsListAndSetReady();
+    // A retry never runs two chains at once: the old chain's transfers and tasks go first.
+    void StopSync();
+    void ShowDownloadLayer(bool shown);
+    void SetRetryAction(void (PrepareTargetFeatures::*action)());
+
+    // Handlers, one task per request.
+    Task<> FirstInitWWW();
+    void ApplyFirstInit(const std::string& body);
+    Task<> DesignAppWWW();
+    Task<> DesignAppUpdateWWW(std::string timeStamp);
+    Task<> DesignMultiAppWWW();
+    Task<> _downloadDesignAppeAndSave(std::string address, std::string savePath);
+    Task<> _downloadDesignAppeAndSaveMultiApp(std::string address, std::string savePath);
+    Task<> TargetControlWWW();
+    Task<> ContentControlWWW();
+    Task<> RoomTextsWWW();
+    Task<> GroupTextsWWW();
+    Task<> FileListWWW(std::string address, FormFields form);
+    Task<> _downloadResourceAndSave(std::string address, std::string savePath);
+    Task<> DeletedFilesWWW();
+    Task<> CloseDownloadPanelWait();
+    void SendChangedFileRequest();
+    void SendDeletedFileRequest();
+    void SendGroupTexts();
+    // The design pictures of a design answer's part 0, downloaded one after the other.
+    Task<> DownloadDesignPictures(std::string list, bool multiApp);
+    // A full run's rule (a): the last file is saved and the room texts are stored.
+    void SetReadyFilesIfFullRunComplete();
+    // Logs a failed request; the handler then does what the failure table says.
+    void LogFailure(const char* request, const HttpTransfer& transfer) const;
+    std::string DesignFolder() const;
+
+    SyncSettings m_settings;
+    std::string m_pathToken;
+    SyncRequests m_requests;
+    SyncCollaborators m_with;
+    DesignAppClientApplier m_designApplier;
+    Element* m_root = nullptr;
+    // Full run: the file list reached its last file / the room texts were stored.
+    bool m_lastFileSaved = false;
+    bool m_roomTextsStored = false;
+};
+
+} // namespace zeko

@@ -1,0 +1,76 @@
+// The target control records (per-target control lines, the content time stamp, the full run's
+// version marker) and the content control table.
+#include "common/confined_path.h"
+#include "common/local_files.h"
+#include "common/text_records.h"
+#include "engine/log.h"
+#include "sync/prepare_target_features.h"
+
+namespace zeko {
+
+void PrepareTargetFeatures::GoToServerControlSingleApp() {
+    StartTask(TargetControlWWW());
+    StartTask(ContentControlWWW());
+}
+
+Task<> PrepareTargetFeatures::TargetControlWWW() {
+    const FormFields form = {{"goVelmorARKey01", ARUserID}, {"goVelmorARKey02", ARroomID}};
+    auto answer = co_await m_requests.Post(urlGetfromServerTargetControl, form);
+    if (answer->error()) {
+        LogFailure("target control", *answer);
+        NoInternetPanelFunc();
+    } else {
+        if (auto made = CreateFolders(urlTargetPath); !made) LogError(made.error());
+        bool first = true;
+        for (std::string_view piece : SplitRecords(answer->text())) {
+            const StringRow record = SplitFields(piece);
+            if (record.size() < kTargetControlFields) {
+                LogError("target control record with " + std::to_string(record.size()) + " fields skipped: " +
+                         std::string(piece));
+                continue;
+            }
+            if (first) {
+                const std::string stampFile = urlTargetPath + "TimeStampInfo.txt";
+                if (auto written = WriteLineFile(stampFile, record[kTargetStampField]); !written)
+                    LogError(written.error());
+                first = false;
+            }
+            if (auto checked = CheckNameSegment(record[0]); !checked) {
+                LogError("target control: " + checked.error());
+                continue;
+            }
+            const std::string lineFile = urlTargetPath + record[0] + ".txt";
+            if (auto written = WriteFileAtomic(lineFile, TargetControlFileLine(record)); !written) LogError(written.error());
+        }
+        if (boolFlagUPDATE) {
+            StartTask(ContentControlWWW());
+        } else {
+            // "0" marks a full run under way until the main screen has been built on the new store.
+            const std::string versionFile = urlTargetPathRootInfo + "AppVersion.txt";
+            if (auto written = WriteFileAtomic(versionFile, "0"); !written) LogError(written.error());
+            StartTask(RoomTextsWWW());
+            FormFields listForm = {{"goVelmorARKey02", ARroomID}};
+            StartTask(FileListWWW(urlGetfromServerALLFiles, std::move(listForm)));
+        }
+    }
+    completed.targetControl = true;
+    SetReadyFilesFinished();
+}
+
+Task<> PrepareTargetFeatures::ContentControlWWW() {
+    const FormFields form = {{"goVelmorARKey02", ARroomID}};
+    auto answer = co_await m_requests.Post(urlGetfromServerContentControlAll, form);
+    if (answer->error()) {
+        LogFailure("content control", *answer);
+        NoInternetPanelFunc();
+    } else {
+        ContentControlTables tables = BuildContentControlTables(answer->text());
+        ContentControlAll = std::move(tables.all);
+        ContentControlPerson = std::move(tables.person);
+    }
+    if (boolFlagUPDATE) StartTask(CloseDownloadPanelWait());
+    completed.contentControl = true;
+    SetReadyFilesFinished();
+}
+
+} // namespace zeko

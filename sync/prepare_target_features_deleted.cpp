@@ -1,0 +1,73 @@
+// The deleted-file list of an update run: removes the files and targets the server no longer has,
+// then asks for the target control records again.
+#include "common/confined_path.h"
+#include "common/local_files.h"
+#include "common/text_records.h"
+#include "common/text_trim.h"
+#include "engine/log.h"
+#include "sync/prepare_target_features.h"
+
+namespace zeko {
+
+namespace {
+
+void Remove(Result<void> removed) {
+    if (!removed) LogError("deleted-file list: " + removed.error());
+}
+
+}  // namespace
+
+void PrepareTargetFeatures::SendDeletedFileRequest() { StartTask(DeletedFilesWWW()); }
+
+Task<> PrepareTargetFeatures::DeletedFilesWWW() {
+    const FormFields form = {{"TimeStampNEWUPDATE", strTimeStampNEWUPDATE}, {"roomID", ARroomID}};
+    auto answer = co_await m_requests.Post(urlGetfromServerFilesDELETE, form);
+    if (answer->error()) {
+        LogFailure("deleted-file list", *answer);
+        if (boolFlagUPDATE) {
+            co_await WaitForSeconds(2);
+            CloseDownloadPanel();
+        }
+    } else {
+        const std::string roomRoot = GetDownloadFolder() + urlsaveAndroid;
+        int removed = 0;
+        for (std::string_view piece : SplitRecords(answer->text())) {
+            const StringRow fields = SplitFields(piece);
+            if (fields.size() < 2) {
+                LogError("deleted-file list: a record without a kind is skipped: " + std::string(piece));
+                continue;
+            }
+            const std::string& name = fields[0];
+            if (fields[1] == "targets") {
+                if (IsBlank(name)) continue;
+                if (auto checked = CheckNameSegment(name); !checked) {
+                    LogError("deleted-file list: " + checked.error());
+                    continue;
+                }
+                // Without its media folder a target keeps its picture and control line here; the
+                // server lists those two as plain files as well.
+                if (!FolderExists(urlTargetPath + name + "/")) continue;
+                Remove(DeleteFile(urlTargetPath + name + ".jpg"));
+                Remove(DeleteFile(urlTargetPath + name + ".txt"));
+                Remove(DeleteFolder(urlTargetPath + name + "/"));
+                ++removed;
+                continue;
+            }
+            auto path = JoinConfined(roomRoot, name);
+            if (!path) {
+                LogError("deleted-file list: " + path.error());
+                continue;
+            }
+            if (FileExists(*path)) {
+                Remove(DeleteFile(*path));
+                ++removed;
+            }
+        }
+        Log("deleted-file list: " + std::to_string(removed) + " removed");
+        if (boolFlagUPDATE) StartTask(TargetControlWWW());
+    }
+    completed.deletedFiles = true;
+    SetReadyFilesFinished();
+}
+
+} // namespace zeko

@@ -1,0 +1,196 @@
+// The design answers (full, update, group), their picture downloads, and DesignAppClient: the
+// design application followed by the start of the content synchronisation.
+#include "common/address.h"
+#include "common/confined_path.h"
+#include "common/local_files.h"
+#include "common/text_records.h"
+#include "common/text_trim.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "multiroom/panel_multi_app.h"
+#include "sync/prepare_target_features.h"
+
+namespace zeko {
+
+namespace {
+
+struct DesignPicture {
+    std::string address;
+    std::string savePath;
+};
+
+// The non-blank names of a design list, trimmed; a refused name is skipped like a blank one.
+std::vector<DesignPicture> DesignPictures(std::string_view list, const std::string& addressFolder,
+                                          const std::string& saveFolder) {
+    std::vector<DesignPicture> pictures;
+    for (std::string_view piece : SplitNonBlankRecords(list)) {
+        const std::string_view name = Trim(piece);
+        auto savePath = JoinConfined(saveFolder, name);
+        if (!savePath) {
+            LogError("design pictures: " + savePath.error());
+            continue;
+        }
+        pictures.push_back({AddressInFolder(addressFolder, name), std::move(*savePath)});
+    }
+    return pictures;
+}
+
+void WriteStampIfMissing(const std::string& root, const std::string& file, const std::string& stamp) {
+    if (auto made = CreateFolders(root); !made) LogError(made.error());
+    if (FileExists(file)) return;
+    if (auto written = WriteLineFile(file, stamp); !written) LogError(written.error());
+}
+
+}  // namespace
+
+void PrepareTargetFeatures::GoToServerDesignApp() { StartTask(DesignAppWWW()); }
+
+Task<> PrepareTargetFeatures::DesignAppWWW() {
+    const FormFields form = {{"goVelmorARKey02", ARroomID}};
+    auto answer = co_await m_requests.Post(urlGetfromServerALLFilesDesignApp, form);
+    if (answer->error()) {
+        LogFailure("design", *answer);
+        NoInternetPanelFunc();
+        co_return;
+    }
+    const auto parts = SplitParts(answer->text());
+    if (parts.size() < 4) {
+        LogError("design answer with " + std::to_string(parts.size()) + " parts; the start-up waits here");
+        co_return;
+    }
+    strRouteAndPins = std::string(parts[3]);
+    DesignApp design;
+    if (!design.ReadJson(parts[1])) {
+        LogError("design answer without a design record; the start-up waits here");
+        co_return;
+    }
+    ControlDesignApp = std::move(design);
+    const std::string stamp(parts[2]);
+    co_await DownloadDesignPictures(std::string(parts[0]), false);
+    // The room root ends in '/', so this path holds "//"; that is harmless.
+    WriteStampIfMissing(urlTargetPathRootInfo, urlTargetPathRootInfo + "/TimeStampInfoDesignApp.txt", stamp);
+    if (DesignApptotalNumFiles == 0) DesignAppClient();
+}
+
+Task<> PrepareTargetFeatures::DesignAppUpdateWWW(std::string timeStamp) {
+    const FormFields form = {{"TimeStampNEWUPDATE", timeStamp}, {"roomID", ARroomID}};
+    auto answer = co_await m_requests.Post(urlGetfromServerFilesUPDATEDesignApp, form);
+    if (answer->error()) {
+        LogFailure("design update", *answer);
+        NoInternetPanelFunc();
+        co_return;
+    }
+    const auto parts = SplitParts(answer->text());
+    if (parts.size() < 6) {
+        LogError("design update answer with " + std::to_string(parts.size()) + " parts; the start-up waits here");
+        co_return;
+    }
+    strRouteAndPins = std::string(parts[5]);
+    DesignApp design;
+    if (!design.ReadJson(parts[1])) {
+        LogError("design update answer without a design record; the start-up waits here");
+        co_return;
+    }
+    ControlDesignApp = std::move(design);
+    // The stored design stamp stays: an update run always asks from the last full design download.
+    co_await DownloadDesignPictures(std::string(parts[0]), false);
+}
+
+void PrepareTargetFeatures::GoToServerDesignMultiApp() {
+    StartTask(DesignMultiAppWWW());
+    SendGroupTexts();
+}
+
+Task<> PrepareTargetFeatures::DesignMultiAppWWW() {
+    const FormFields form = {{"goVelmorARKey02", ARGrupeID}};
+    auto answer = co_await m_requests.Post(urlGetfromServerALLFilesDesignMultiApp, form);
+    if (answer->error()) {
+        LogFailure("group design", *answer);
+        NoInternetPanelFunc();
+        co_return;
+    }
+    const auto parts = SplitParts(answer->text());
+    if (parts.size() < 4) {
+        LogError("group design answer with " + std::to_string(parts.size()) + " parts; the start-up waits here");
+        co_return;
+    }
+    ContentControlMultiAll = std::make_shared<const StringTable>(ParseSlotTable(parts[3]));
+    DesignMultiApp design;
+    if (!design.ReadJson(parts[1])) {
+        LogError("group design answer without a design record; the start-up waits here");
+        co_return;
+    }
+    ControlDesignMultiApp = std::move(design);
+    const std::string stamp(parts[2]);
+    co_await DownloadDesignPictures(std::string(parts[0]), true);
+    WriteStampIfMissing(urlTargetPathRootInfoMultiRoom, urlTargetPathRootInfoMultiRoom + "TimeStampInfoDesignApp.txt", stamp);
+    if (DesignApptotalNumFiles == 0 && m_with.panelMultiApp) {
+        m_with.panelMultiApp->SetUrlGlobalforMultiAppDesign();
+        m_with.panelMultiApp->DesignAndContentnMultiApp();
+    }
+}
+
+Task<> PrepareTargetFeatures::DownloadDesignPictures(std::string list, bool multiApp) {
+    const auto pictures = multiApp
+        ? DesignPictures(list, urlGetfromServerMultiRoomFTP, GetDownloadFolder() + urlsaveAndroidMultiRooms)
+        : DesignPictures(list, urlGetfromServerFTP + "/DeviceImages/", DesignFolder());
+    DesignApptotalNumFiles = int(pictures.size());
+    numPresentFilesDesignApp = 0;
+    UWRstrPathContentFromServer.assign(pictures.size(), std::string());
+    Log("design pictures: " + std::to_string(DesignApptotalNumFiles));
+    // An update answer without changed pictures applies the design before anything else.
+    if (!multiApp && boolFlagUPDATE && pictures.empty()) DesignAppClient();
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        UWRstrPathContentFromServer[k] = pictures[k].address;
+        if (multiApp) co_await _downloadDesignAppeAndSaveMultiApp(pictures[k].address, pictures[k].savePath);
+        else co_await _downloadDesignAppeAndSave(pictures[k].address, pictures[k].savePath);
+    }
+}
+
+Task<> PrepareTargetFeatures::_downloadDesignAppeAndSave(std::string address, std::string savePath) {
+    auto download = co_await m_requests.Download(address, savePath);
+    ++numPresentFilesDesignApp;
+    // A picture that fails counts as done; its element keeps the built-in picture.
+    if (download->error()) LogFailure("design picture", *download);
+    if (numPresentFilesDesignApp >= DesignApptotalNumFiles) DesignAppClient();
+}
+
+Task<> PrepareTargetFeatures::_downloadDesignAppeAndSaveMultiApp(std::string address, std::string savePath) {
+    auto download = co_await m_requests.Download(address, savePath);
+    ++numPresentFilesDesignApp;
+    if (download->error()) LogFailure("group design picture", *download);
+    if (numPresentFilesDesignApp < DesignApptotalNumFiles) co_return;
+    if (MultiApp) {
+        if (m_with.panelMultiApp) {
+            m_with.panelMultiApp->SetUrlGlobalforMultiAppDesign();
+            m_with.panelMultiApp->DesignAndContentnMultiApp();
+        }
+    } else {
+        DesignAppClient();
+    }
+}
+
+void PrepareTargetFeatures::DesignAppClient() {
+    DesignAppClientUrl = "file://" + DesignFolder();
+    Element& root = m_root ? *m_root : scene().root();
+    m_designApplier.Apply(ControlDesignApp,
+                          DesignContext{*this, root, m_with.modalWindow, m_with.panelMultiApp, m_with.personTargetPanel});
+
+    if (boolFlagUPDATE) {
+        const std::string stampFile = urlTargetPath + "TimeStampInfo.txt";
+        auto stamp = FileExists(stampFile) ? ReadFirstLine(stampFile) : Result<std::string>(Error{"missing"});
+        if (stamp) {
+            strTimeStampNEWUPDATE = *stamp;
+        } else {
+            if (auto made = CreateFolders(urlTargetPath); !made) LogError(made.error());
+            if (auto written = WriteLineFile(stampFile, "0"); !written) LogError(written.error());
+            strTimeStampNEWUPDATE = "0";
+        }
+        SendChangedFileRequest();
+    } else {
+        GoToServerControlSingleApp();
+    }
+    SendGroupTexts();
+}
+
+} // namespace zeko
