@@ -98,6 +98,7 @@ struct FillCase {
     float amount;
     std::vector<std::pair<int, int>> filled, empty;
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << "method " << int(c.method) << " amount " << c.amount; }
 
 class FillAmount : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
 

@@ -11,6 +11,7 @@ struct RunCase {
     // The runs as "text|flags", flags b, i, c (colour), s (size).
     std::vector<std::string> expected;
 };
+void PrintTo(const RunCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 std::string Describe(const TextRun& run) {
     std::string flags;

@@ -181,6 +181,7 @@ struct AnchorCase {
     int column;  // 0 left, 1 centre, 2 right
     int row;     // 0 top, 1 middle, 2 bottom
 };
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << "anchor " << int(c.anchor); }
 
 class Alignment : public TextDrawing, public ::testing::WithParamInterface<AnchorCase> {};
 
@@ -238,6 +239,7 @@ struct FaceCase {
     FontStyle style;
     const char* file;
 };
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.family << " / " << int(c.style); }
 
 class FontFiles : public ::testing::TestWithParam<FaceCase> {};
 
