@@ -9,9 +9,10 @@
 
 namespace zeko::testing {
 
-TempFolder::TempFolder() {
-    const auto base = std::filesystem::temp_directory_path() / "zeko-test-XXXXXX";
-    std::string pattern = base.string();
+TempFolder::TempFolder() : TempFolder(std::filesystem::temp_directory_path().string()) {}
+
+TempFolder::TempFolder(const std::string& base) {
+    std::string pattern = (std::filesystem::path(base) / "zeko-test-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything in it at the end
-// of the test.
+// A fresh folder under the system's temporary folder (or under `base`), removed with everything in
+// it at the end of the test.
 #include <string>
 
 namespace zeko::testing {
@@ -8,6 +8,7 @@ namespace zeko::testing {
 class TempFolder {
 public:
     TempFolder();
+    explicit TempFolder(const std::string& base);
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -19,8 +19,7 @@ long ResponseCode(CURL* easy) {
 CurlTransfer::CurlTransfer(HttpTransferPtr transfer, const CurlHttpSettings& settings, curl_slist* connectTo,
                            std::unique_ptr<DownloadFile> file)
     : m_transfer(std::move(transfer)), m_file(std::move(file)), m_easy(curl_easy_init()),
-      m_maxBodyBytes(settings.maxBodyBytes), m_stallTimeout(settings.stallTimeout),
-      m_lastActivity(std::chrono::steady_clock::now()) {
+      m_maxBodyBytes(settings.maxBodyBytes), m_stallTimeout(settings.stallTimeout) {
     curl_easy_setopt(m_easy, CURLOPT_URL, m_transfer->url().c_str());
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -43,6 +42,8 @@ CurlTransfer::CurlTransfer(HttpTransferPtr transfer, const CurlHttpSettings& set
     curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::OnProgress);
     curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::OnConnected);
+    curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
 }
 
@@ -96,10 +97,18 @@ int CurlTransfer::OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, c
     return transfer->Stalled(dlNow, ulNow) ? 1 : 0;  // non-zero aborts the transfer
 }
 
+int CurlTransfer::OnConnected(void* self, char*, char*, int, int) {
+    auto* transfer = static_cast<CurlTransfer*>(self);
+    transfer->m_connected = true;
+    transfer->m_lastActivity = std::chrono::steady_clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
 // libcurl's own low-speed check averages over a window of about five seconds, so it fires that
 // much later than "no byte for N seconds"; counting from the last byte in either direction is
 // exact. libcurl calls the progress function at least once a second while pumped.
 bool CurlTransfer::Stalled(curl_off_t dlNow, curl_off_t ulNow) {
+    if (!m_connected) return false;
     const auto now = std::chrono::steady_clock::now();
     if (dlNow != m_lastDown || ulNow != m_lastUp) {
         m_lastDown = dlNow;

@@ -38,6 +38,7 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
     std::size_t Body(const char* data, std::size_t size);
+    static int OnConnected(void* self, char*, char*, int, int);
     bool Stalled(curl_off_t dlNow, curl_off_t ulNow);
     HttpOutcome Outcome(CURLcode result);
 
@@ -52,6 +53,7 @@ private:
     std::uint64_t m_fileBytes = 0;
     std::chrono::milliseconds m_stallTimeout;
     std::chrono::steady_clock::time_point m_lastActivity;
+    bool m_connected = false;  // until then the connect time-out applies, not the stall one
     curl_off_t m_lastDown = 0;
     curl_off_t m_lastUp = 0;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
