@@ -56,9 +56,8 @@ HttpTransferPtr CurlHttpClient::Download(const std::string& url, const std::stri
     if (IsLocalFileAddress(url)) {
         return StartLocal(transfer, [path = LocalFilePath(url), finalPath] { return CopyLocalFile(path, finalPath); });
     }
-    auto file = DownloadFile::Open(finalPath);
-    if (!file) return StartLocal(transfer, [text = file.error()] { return Failure(text); });
-    return Start(std::make_unique<CurlTransfer>(transfer, m_settings, m_connectTo, std::move(file.value())));
+    return Start(std::make_unique<CurlTransfer>(transfer, m_settings, m_connectTo,
+                                                std::make_unique<DownloadFile>(finalPath)));
 }
 
 HttpTransferPtr CurlHttpClient::Start(std::unique_ptr<CurlTransfer> curlTransfer) {

@@ -1,10 +1,11 @@
 #pragma once
 // The file a download streams into: a temporary file beside the final path, renamed into place
-// when complete. Destroying it without Commit removes the temporary file, so a failed or cancelled
-// download never leaves a partial file or touches the final one.
+// when complete. Nothing is created before the first byte (or the commit of an empty body), so an
+// answer that fails early leaves no folder behind either; destroying it without Commit removes
+// the temporary file, so a failed or cancelled download never leaves a partial file or touches
+// the final one.
 #include <cstddef>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "engine/result.h"
@@ -13,21 +14,18 @@ namespace zeko {
 
 class DownloadFile {
 public:
-    // Creates the final path's missing folders and the temporary file.
-    static Result<std::unique_ptr<DownloadFile>> Open(const std::string& finalPath);
+    explicit DownloadFile(std::string finalPath) : m_finalPath(std::move(finalPath)) {}
     ~DownloadFile();
     DownloadFile(const DownloadFile&) = delete;
     DownloadFile& operator=(const DownloadFile&) = delete;
 
+    // The first write creates the final path's missing folders and the temporary file.
     Result<void> Write(const char* data, std::size_t size);
     // Closes the temporary file and renames it over the final path.
     Result<void> Commit();
 
-    const std::string& tempPath() const { return m_tempPath; }
-
 private:
-    DownloadFile(std::string finalPath, std::string tempPath, std::FILE* file);
-    void Abandon();
+    Result<void> Open();
 
     std::string m_finalPath;
     std::string m_tempPath;

@@ -75,12 +75,9 @@ HttpOutcome ReadLocalFile(const std::string& path, std::uint64_t maxBytes) {
 }
 
 HttpOutcome CopyLocalFile(const std::string& path, const std::string& finalPath) {
-    // The source is opened first, so a missing one creates nothing at the destination.
     FilePtr source(std::fopen(path.c_str(), "rb"));
     if (!source) return ErrnoFailure("cannot read", path);
-    auto opened = DownloadFile::Open(finalPath);
-    if (!opened) return Failure(0, opened.error());
-    auto& file = *opened.value();
+    DownloadFile file(finalPath);
     auto outcome = ReadChunks(source, path, [&](const char* data, std::size_t n) -> std::optional<HttpOutcome> {
         if (auto written = file.Write(data, n); !written) return Failure(0, written.error());
         return std::nullopt;

@@ -110,18 +110,18 @@ TEST_F(Http, FailedDownloadLeavesTheFinalFileAsItWasAndNoTemporaryFile) {
                                                        : std::vector<std::string>{});
         if (c.existing) {
             EXPECT_EQ(FileBytes(target), "old bytes");
+        } else {
+            EXPECT_FALSE(fs::exists(store / "targets"));  // no folder for a file that never came
         }
     }
 }
 
-TEST_F(Http, DownloadIntoAnUnwritablePlaceFailsAtTheNextPump) {
+TEST_F(Http, DownloadIntoAnUnwritablePlaceFailsAndCreatesNothing) {
     ServeDownloads(server);
     CurlHttpClient client;
     PutFile(folder / "file", "x");
     auto transfer = client.Download(server.Base() + "/ok", folder / "file/T1.jpg");
-    EXPECT_FALSE(transfer->done());
-    client.Pump();
-    ASSERT_TRUE(transfer->done());
+    ASSERT_TRUE(PumpUntilDone(client, *transfer));
     EXPECT_TRUE(transfer->error());
     EXPECT_FALSE(transfer->errorText().empty());
     EXPECT_EQ(FilesBelow(folder.path()), std::vector<std::string>{"file"});
