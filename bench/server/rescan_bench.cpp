@@ -21,14 +21,15 @@ void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Makes the folder once per process; returns its path.
-fs::path LargeContent() {
-    static const fs::path root = [] {
+// The folder, made once per process and removed at its end.
+class LargeContent {
+public:
+    LargeContent() {
         std::string pattern = (fs::temp_directory_path() / "zeko-server-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        const fs::path content = fs::path(pattern) / "content";
-        const fs::path room = content / "groups/26/rooms/122";
-        Write(content / "groups/26/group.yaml", "rooms:\n  - { id: \"122\", account: \"376\", title: Stadtmuseum }\n");
+        m_base = pattern;
+        const fs::path room = Path() / "groups/26/rooms/122";
+        Write(Path() / "groups/26/group.yaml", "rooms:\n  - { id: \"122\", account: \"376\", title: Stadtmuseum }\n");
         std::string yaml = "targets:\n";
         for (int t = 0; t < kTargets; ++t) {
             const std::string id = "T" + std::to_string(10000 + t);
@@ -43,15 +44,21 @@ fs::path LargeContent() {
             Write(files / "targets" / id / "pictures" / "TITLEp1.txt", "Bild " + std::to_string(t));
         }
         Write(room / "room.yaml", yaml);
-        std::atexit([] { fs::remove_all(root.parent_path()); });
-        return content;
-    }();
-    return root;
-}
+    }
+    ~LargeContent() {
+        std::error_code error;
+        fs::remove_all(m_base, error);
+    }
+    fs::path Path() const { return m_base / "content"; }
+
+private:
+    fs::path m_base;
+};
 
 void BM_RescanOfUnchangedFiles(benchmark::State& state) {
     zeko::server::ServerOptions options;
-    options.contentDir = LargeContent();
+    static const LargeContent content;
+    options.contentDir = content.Path();
     options.indexPath = ":memory:";
     options.logRequests = false;
     auto server = zeko::server::ContentServer::Create(options);

@@ -131,6 +131,8 @@ private:
             (cached->second->cls == FileClass::Text) == keepsText) {
             file.hash = cached->second->hash;
             file.text = cached->second->text;
+            file.bytes = cached->second->bytes;
+            if (file.bytes) m_keptBytes += file.size;
             return file;
         }
         if (keepsText) {
@@ -141,6 +143,12 @@ private:
             if (!IsValidUtf8(text)) Refuse(display + ": a text file must be UTF-8");
             if (auto separator = FindSeparator(text)) Refuse(display + ": holds " + *separator + ", a separator of the protocol");
             file.text = std::string(text);
+        } else if (cls == FileClass::Content && file.size <= kKeptFileSize && m_keptBytes + file.size <= kKeptBytesBudget) {
+            auto bytes = ReadWholeFile(absolute);
+            if (!bytes || bytes->size() != file.size) Refuse(display + ": cannot read the file");
+            file.hash = HashBytes(*bytes);
+            file.bytes = std::make_shared<const std::string>(std::move(*bytes));
+            m_keptBytes += file.size;
         } else {
             auto hash = HashFile(absolute);
             if (!hash) Refuse(display + ": cannot read the file");
@@ -638,6 +646,7 @@ private:
     Content m_content;
     std::unordered_map<std::string, const ContentFile*> m_previous;
     std::set<std::string> m_roomIds;
+    std::uint64_t m_keptBytes = 0;
 };
 
 } // namespace

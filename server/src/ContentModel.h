@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -28,7 +29,13 @@ struct ContentFile {
     std::int64_t mtimeNs = 0;
     std::string hash;  // SHA-256, hex
     std::string text;  // texts only: the UTF-8 content without byte-order mark
+    // Small content files only (up to kKeptFileSize, within kKeptBytesBudget per load): the bytes
+    // the scan hashed, served from memory.
+    std::shared_ptr<const std::string> bytes;
 };
+
+inline constexpr std::uint64_t kKeptFileSize = 64 * 1024;
+inline constexpr std::uint64_t kKeptBytesBudget = 128 * 1024 * 1024;
 
 // A point in time written in the content ("published"), as Unix seconds and as sent on the wire.
 struct Published {

@@ -64,6 +64,13 @@ std::string DefaultIndexPath(const std::filesystem::path& contentDir) {
     return (state / "zeko-server" / ("index-" + HashBytes(absolute).substr(0, 16) + ".sqlite")).string();
 }
 
+// Generations are unique in the process, so a worker's cached snapshot can never be mistaken for
+// the current one of another server.
+std::uint64_t NextGeneration() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
 // What the access log needs of the request in flight on this worker thread.
 struct RequestLog {
     std::chrono::steady_clock::time_point started;
@@ -83,6 +90,7 @@ struct ContentServer::Impl {
 
     std::mutex snapshotMutex;
     std::shared_ptr<const Snapshot> snapshot;
+    std::atomic<std::uint64_t> generation{0};
     std::mutex rescanMutex;
 
     std::unique_ptr<httplib::Server> http;
@@ -97,9 +105,20 @@ struct ContentServer::Impl {
 
     std::int64_t Now() const { return options.clock ? options.clock() : static_cast<std::int64_t>(std::time(nullptr)); }
 
-    std::shared_ptr<const Snapshot> Current() {
-        std::lock_guard lock(snapshotMutex);
-        return snapshot;
+    // The current snapshot. Worker threads keep their own reference and renew it only when a scan
+    // has published a new one, so requests share no reference count and take no lock.
+    const std::shared_ptr<const Snapshot>& Current() {
+        thread_local struct {
+            std::uint64_t generation = 0;
+            std::shared_ptr<const Snapshot> snapshot;
+        } cached;
+        const std::uint64_t now = generation.load(std::memory_order_acquire);
+        if (cached.generation != now) {
+            std::lock_guard lock(snapshotMutex);
+            cached.snapshot = snapshot;
+            cached.generation = generation.load(std::memory_order_relaxed);
+        }
+        return cached.snapshot;
     }
 
     Result<RescanReport> Scan() {
@@ -118,6 +137,7 @@ struct ContentServer::Impl {
         {
             std::lock_guard lock(snapshotMutex);
             snapshot = std::move(next);
+            generation.store(NextGeneration(), std::memory_order_release);
         }
         report->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return report;
@@ -170,7 +190,7 @@ struct ContentServer::Impl {
 
         const FaultAction fault = faults.Decide(spec->shortName, false);
         if (fault.delay.count() > 0) Sleep(fault.delay);
-        const auto current = Current();
+        const auto& current = Current();
         const RequestContext context{*current, *index, *search, Now(), *form};
         Reply reply = spec->handler(context);
         if (fault.kind != FaultAction::Kind::None && reply.status == 200) {
@@ -190,7 +210,7 @@ struct ContentServer::Impl {
         const std::string prefix = "/" + options.pathToken + "/";
         if (req.path.rfind(prefix, 0) != 0) return Plain(res, 404, "not found");
         const std::string_view rest = std::string_view(req.path).substr(prefix.size());
-        const auto current = Current();
+        const auto& current = Current();
         const Content& content = current->content;
 
         const auto split = [](std::string_view text, std::string_view& first) -> std::optional<std::string_view> {
@@ -251,6 +271,14 @@ struct ContentServer::Impl {
             res.set_content(std::move(body), type);
             return;
         }
+        const bool cut = fault.kind == FaultAction::Kind::Cut;
+        if (file->bytes && !cut) {
+            // A small file read by the scan: no file system call, and the bytes are those the index hashed.
+            res.set_content_provider(file->bytes->size(), type, [bytes = file->bytes](size_t offset, size_t length, httplib::DataSink& sink) {
+                return sink.write(bytes->data() + offset, length);
+            });
+            return;
+        }
         const int fd = ::open(file->absolute.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) return Plain(res, 404, "not found");
         struct stat st {};
@@ -259,7 +287,6 @@ struct ContentServer::Impl {
             return Plain(res, 404, "not found");
         }
         const auto size = static_cast<size_t>(st.st_size);
-        const bool cut = fault.kind == FaultAction::Kind::Cut;
         res.set_content_provider(
             size, type,
             [fd, size, cut](size_t offset, size_t length, httplib::DataSink& sink) {

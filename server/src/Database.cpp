@@ -1,21 +1,15 @@
 #include "Database.h"
 
 #include <cassert>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace zeko::server {
 
-Statement& Statement::operator=(Statement&& other) noexcept {
-    if (this != &other) {
-        if (m_stmt) sqlite3_finalize(m_stmt);
-        m_db = other.m_db;
-        m_stmt = other.m_stmt;
-        other.m_stmt = nullptr;
-    }
-    return *this;
-}
-
 Statement::~Statement() {
-    if (m_stmt) sqlite3_finalize(m_stmt);
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
 }
 
 Statement& Statement::Bind(int index, std::string_view text) {
@@ -59,27 +53,33 @@ std::string Statement::Text(int column) const {
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
-Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        return Error{"cannot open the index " + path + ": " + message};
-    }
-    std::unique_ptr<Database> database(new Database(db));
-    sqlite3_busy_timeout(db, 5000);
-    if (path != ":memory:") {
-        if (auto r = database->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"); !r) return Error{r.error()};
-    }
-    return database;
+Database::Connection::~Connection() {
+    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+    sqlite3_close(db);
 }
 
-Database::~Database() { sqlite3_close(m_db); }
+Database::Lease::~Lease() {
+    if (m_writer) {
+        m_db.m_writerMutex.unlock();
+        return;
+    }
+    std::lock_guard lock(m_db.m_poolMutex);
+    m_db.m_idle.emplace_back(m_connection);
+}
 
-Result<void> Database::Exec(const char* sql) {
+Statement Database::Lease::Prepare(const char* sql) {
+    auto& cached = m_connection->statements[sql];
+    if (!cached) {
+        const int rc = sqlite3_prepare_v3(m_connection->db, sql, -1, SQLITE_PREPARE_PERSISTENT, &cached, nullptr);
+        assert(rc == SQLITE_OK && "invalid SQL");
+        (void)rc;
+    }
+    return Statement(m_connection->db, cached);
+}
+
+Result<void> Database::Lease::Exec(const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(m_connection->db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : "unknown error";
         sqlite3_free(message);
         return Error{text};
@@ -87,12 +87,67 @@ Result<void> Database::Exec(const char* sql) {
     return {};
 }
 
-Statement Database::Prepare(const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
-    assert(rc == SQLITE_OK && "invalid SQL");
-    (void)rc;
-    return Statement(m_db, stmt);
+Result<std::unique_ptr<Database::Connection>> Database::Connect() {
+    auto connection = std::make_unique<Connection>();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(m_path.c_str(), &connection->db, flags, nullptr) != SQLITE_OK) {
+        return Error{"cannot open the index " + m_path + ": " + (connection->db ? sqlite3_errmsg(connection->db) : "out of memory")};
+    }
+    sqlite3_busy_timeout(connection->db, 5000);
+    return connection;
+}
+
+Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
+    std::unique_ptr<Database> database(new Database());
+    database->m_path = path;
+    if (path == ":memory:") {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zeko-server-index-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        if (fd < 0) return Error{"cannot make a temporary index file"};
+        ::close(fd);
+        database->m_path = pattern;
+        database->m_temporary = true;
+    }
+    auto writer = database->Connect();
+    if (!writer) return Error{writer.error()};
+    database->m_writer = std::move(*writer);
+    char* message = nullptr;
+    if (sqlite3_exec(database->m_writer->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        return Error{"index " + database->m_path + ": " + text};
+    }
+    return database;
+}
+
+Database::~Database() {
+    m_idle.clear();
+    m_writer.reset();
+    if (m_temporary) {
+        std::error_code error;
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(m_path + suffix, error);
+    }
+}
+
+Database::Lease Database::Write() {
+    m_writerMutex.lock();
+    return Lease(*this, m_writer.get(), true);
+}
+
+Database::Lease Database::Read() {
+    {
+        std::lock_guard lock(m_poolMutex);
+        if (!m_idle.empty()) {
+            Connection* connection = m_idle.back().release();
+            m_idle.pop_back();
+            return Lease(*this, connection, false);
+        }
+    }
+    auto connection = Connect();
+    // A reader that cannot be opened (out of file handles) falls back to waiting for the writer's
+    // connection, so a request is answered late rather than not at all.
+    if (!connection) return Write();
+    return Lease(*this, connection->release(), false);
 }
 
 } // namespace zeko::server

@@ -1,12 +1,17 @@
 #pragma once
-// A small RAII layer over one SQLite connection: prepared statements with bound parameters only.
+// A small RAII layer over SQLite: one writer connection for scans and a pool of reader connections
+// for requests, so answers from the index run side by side. Statements are prepared once per
+// connection and bound with parameters only.
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/result.h"
 
@@ -14,10 +19,10 @@ namespace zeko::server {
 
 class Statement {
 public:
-    Statement() = default;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
-    Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
-    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    // The statement stays prepared in its connection; leaving the scope only resets it.
     ~Statement();
 
     Statement& Bind(int index, std::string_view text);
@@ -36,26 +41,56 @@ public:
     std::string ErrorText() const { return sqlite3_errmsg(m_db); }
 
 private:
-    sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt;
     bool m_failed = false;
 };
 
 class Database {
+    struct Connection;
+
 public:
-    // path ":memory:" keeps the database in memory.
+    // A connection held for a while: the writer (one at a time) or a reader from the pool.
+    class Lease {
+    public:
+        Lease(Database& db, Connection* connection, bool writer) : m_db(db), m_connection(connection), m_writer(writer) {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease();
+        // The SQL text must be a string literal: prepared statements are kept per connection by its address.
+        Statement Prepare(const char* sql);
+        Result<void> Exec(const char* sql);
+
+    private:
+        Database& m_db;
+        Connection* m_connection;
+        bool m_writer;
+    };
+
+    // path ":memory:" keeps the index in a private temporary file that is removed with the
+    // database, so that readers can run side by side as with a real file.
     static Result<std::unique_ptr<Database>> Open(const std::string& path);
     ~Database();
 
-    Result<void> Exec(const char* sql);
-    Statement Prepare(const char* sql);
-    // Held around every use of the connection: requests come from many threads.
-    std::mutex& Mutex() { return m_mutex; }
+    Lease Write();
+    Lease Read();
 
 private:
-    explicit Database(sqlite3* db) : m_db(db) {}
-    sqlite3* m_db;
-    std::mutex m_mutex;
+    struct Connection {
+        sqlite3* db = nullptr;
+        std::unordered_map<const char*, sqlite3_stmt*> statements;
+        ~Connection();
+    };
+
+    Database() = default;
+    Result<std::unique_ptr<Connection>> Connect();
+
+    std::string m_path;
+    bool m_temporary = false;
+    std::unique_ptr<Connection> m_writer;
+    std::mutex m_writerMutex;
+    std::mutex m_poolMutex;
+    std::vector<std::unique_ptr<Connection>> m_idle;
 };
 
 } // namespace zeko::server

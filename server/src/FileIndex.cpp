@@ -32,8 +32,8 @@ std::int64_t Seconds(std::int64_t ns) { return ns / 1'000'000'000; }
 } // namespace
 
 Result<void> FileIndex::Init() {
-    std::lock_guard lock(m_db.Mutex());
-    return m_db.Exec(
+    auto db = m_db.Write();
+    return db.Exec(
         "CREATE TABLE IF NOT EXISTS entries("
         "  scope TEXT NOT NULL, path TEXT NOT NULL, class TEXT NOT NULL,"
         "  size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, hash TEXT NOT NULL,"
@@ -61,30 +61,30 @@ Result<RescanReport> FileIndex::Apply(const Content& content, std::int64_t now) 
         for (const auto& file : group.files) entries[file.path] = {ClassName(file.cls), file.size, file.mtimeNs, file.hash};
     }
 
-    std::lock_guard lock(m_db.Mutex());
+    auto db = m_db.Write();
     RescanReport report;
     bool fresh = true;
     {
-        Statement any = m_db.Prepare("SELECT 1 FROM entries LIMIT 1");
+        Statement any = db.Prepare("SELECT 1 FROM entries LIMIT 1");
         fresh = !any.Step();
     }
-    if (auto r = m_db.Exec("BEGIN IMMEDIATE"); !r) return Error{"index: " + r.error()};
+    if (auto r = db.Exec("BEGIN IMMEDIATE"); !r) return Error{"index: " + r.error()};
     bool committed = false;
     struct Rollback {
-        Database& db;
+        Database::Lease& db;
         bool& committed;
         ~Rollback() {
             if (!committed) (void)db.Exec("ROLLBACK");
         }
-    } rollback{m_db, committed};
+    } rollback{db, committed};
 
-    Statement select = m_db.Prepare("SELECT path, class, size, mtime_ns, hash, deleted FROM entries WHERE scope = ?1");
-    Statement insert = m_db.Prepare(
+    Statement select = db.Prepare("SELECT path, class, size, mtime_ns, hash, deleted FROM entries WHERE scope = ?1");
+    Statement insert = db.Prepare(
         "INSERT INTO entries(scope, path, class, size, mtime_ns, hash, changed, deleted) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, NULL) "
         "ON CONFLICT(scope, path) DO UPDATE SET class = ?3, size = ?4, mtime_ns = ?5, hash = ?6, changed = ?7, deleted = NULL");
-    Statement touch = m_db.Prepare("UPDATE entries SET size = ?3, mtime_ns = ?4 WHERE scope = ?1 AND path = ?2");
-    Statement remove = m_db.Prepare("UPDATE entries SET deleted = ?3 WHERE scope = ?1 AND path = ?2");
-    Statement liveScopes = m_db.Prepare("SELECT DISTINCT scope FROM entries WHERE deleted IS NULL");
+    Statement touch = db.Prepare("UPDATE entries SET size = ?3, mtime_ns = ?4 WHERE scope = ?1 AND path = ?2");
+    Statement remove = db.Prepare("UPDATE entries SET deleted = ?3 WHERE scope = ?1 AND path = ?2");
+    Statement liveScopes = db.Prepare("SELECT DISTINCT scope FROM entries WHERE deleted IS NULL");
 
     std::unordered_set<std::string> known;
     while (liveScopes.Step()) known.insert(liveScopes.Text(0));
@@ -137,7 +137,7 @@ Result<RescanReport> FileIndex::Apply(const Content& content, std::int64_t now) 
             ++report.added;
         }
     }
-    if (auto r = m_db.Exec("COMMIT"); !r) return Error{"index: " + r.error()};
+    if (auto r = db.Exec("COMMIT"); !r) return Error{"index: " + r.error()};
     committed = true;
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
@@ -145,8 +145,8 @@ Result<RescanReport> FileIndex::Apply(const Content& content, std::int64_t now) 
 
 namespace {
 
-std::int64_t Newest(Database& db, const char* sql, const std::string& scope) {
-    std::lock_guard lock(db.Mutex());
+std::int64_t Newest(Database& database, const char* sql, const std::string& scope) {
+    auto db = database.Read();
     Statement statement = db.Prepare(sql);
     statement.Bind(1, scope);
     return statement.Step() ? statement.Int(0) : 0;
@@ -174,8 +174,8 @@ std::int64_t FileIndex::GroupStamp(const std::string& group) {
 }
 
 std::vector<std::string> FileIndex::ChangedSince(const std::string& room, Listing listing, std::int64_t since) {
-    std::lock_guard lock(m_db.Mutex());
-    Statement statement = m_db.Prepare(listing == Listing::RoomContent
+    auto db = m_db.Read();
+    Statement statement = db.Prepare(listing == Listing::RoomContent
                                            ? "SELECT path FROM entries WHERE scope = ?1 AND class IN ('file', 'text') "
                                              "AND deleted IS NULL AND changed >= ?2 ORDER BY path"
                                            : "SELECT path FROM entries WHERE scope = ?1 AND class = 'design' "
@@ -187,8 +187,8 @@ std::vector<std::string> FileIndex::ChangedSince(const std::string& room, Listin
 }
 
 std::vector<Deletion> FileIndex::DeletedSince(const std::string& room, Listing listing, std::int64_t since) {
-    std::lock_guard lock(m_db.Mutex());
-    Statement statement = m_db.Prepare(listing == Listing::RoomContent
+    auto db = m_db.Read();
+    Statement statement = db.Prepare(listing == Listing::RoomContent
                                            ? "SELECT path, class FROM entries WHERE scope = ?1 AND class IN ('file', 'text', 'target') "
                                              "AND deleted IS NOT NULL AND deleted >= ?2 ORDER BY deleted, path"
                                            : "SELECT path, class FROM entries WHERE scope = ?1 AND class = 'design' "

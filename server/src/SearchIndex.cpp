@@ -7,13 +7,14 @@ namespace zeko::server {
 
 namespace {
 
-constexpr const char* kRowColumns = "first, record_id, title, room_title, picture, room_id, account, kind, date_text";
+// The row columns, in the order Rows() reads them; every query starts with them.
+#define ZEKO_SEARCH_ROW_COLUMNS "SELECT first, record_id, title, room_title, picture, room_id, account, kind, date_text FROM search_items "
 
 } // namespace
 
 Result<void> SearchIndex::Init() {
-    std::lock_guard lock(m_db.Mutex());
-    return m_db.Exec(
+    auto db = m_db.Write();
+    return db.Exec(
         "CREATE TABLE IF NOT EXISTS search_items("
         "  seq INTEGER PRIMARY KEY, group_id TEXT NOT NULL, room_id TEXT NOT NULL, account TEXT NOT NULL,"
         "  room_title TEXT NOT NULL, kind TEXT NOT NULL, first TEXT NOT NULL, record_id TEXT NOT NULL,"
@@ -22,9 +23,9 @@ Result<void> SearchIndex::Init() {
 }
 
 Result<void> SearchIndex::Replace(const Content& content, const std::unordered_map<std::string, std::int64_t>& roomStamps) {
-    std::lock_guard lock(m_db.Mutex());
-    if (auto r = m_db.Exec("BEGIN IMMEDIATE; DELETE FROM search_items;"); !r) return Error{"search index: " + r.error()};
-    Statement insert = m_db.Prepare(
+    auto db = m_db.Write();
+    if (auto r = db.Exec("BEGIN IMMEDIATE; DELETE FROM search_items;"); !r) return Error{"search index: " + r.error()};
+    Statement insert = db.Prepare(
         "INSERT INTO search_items(group_id, room_id, account, room_title, kind, first, record_id, title, picture, haystack, published, date_text) "
         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
     const auto add = [&](const Room& room, const std::string& kind, const std::string& first, const std::string& recordId,
@@ -50,12 +51,12 @@ Result<void> SearchIndex::Replace(const Content& content, const std::unordered_m
                         fallbackDate);
             }
             if (!r) {
-                (void)m_db.Exec("ROLLBACK");
+                (void)db.Exec("ROLLBACK");
                 return Error{"search index: " + r.error()};
             }
         }
     }
-    if (auto r = m_db.Exec("COMMIT"); !r) return Error{"search index: " + r.error()};
+    if (auto r = db.Exec("COMMIT"); !r) return Error{"search index: " + r.error()};
     return {};
 }
 
@@ -70,36 +71,29 @@ std::vector<Record> SearchIndex::Rows(Statement& statement) {
 }
 
 std::vector<Record> SearchIndex::Text(const std::string& group, const std::string& foldedQuery) {
-    std::lock_guard lock(m_db.Mutex());
-    const std::string sql = std::string("SELECT ") + kRowColumns +
-                            " FROM search_items WHERE group_id = ?1 AND instr(haystack, ?2) > 0 ORDER BY seq";
-    Statement statement = m_db.Prepare(sql.c_str());
+    auto db = m_db.Read();
+    Statement statement = db.Prepare(ZEKO_SEARCH_ROW_COLUMNS "WHERE group_id = ?1 AND instr(haystack, ?2) > 0 ORDER BY seq");
     statement.Bind(1, group).Bind(2, foldedQuery);
     return Rows(statement);
 }
 
 std::vector<Record> SearchIndex::Dated(const std::string& group, std::int64_t from, std::int64_t to) {
-    std::lock_guard lock(m_db.Mutex());
-    const std::string sql = std::string("SELECT ") + kRowColumns +
-                            " FROM search_items WHERE group_id = ?1 AND published >= ?2 AND published < ?3 ORDER BY published, seq";
-    Statement statement = m_db.Prepare(sql.c_str());
+    auto db = m_db.Read();
+    Statement statement = db.Prepare(ZEKO_SEARCH_ROW_COLUMNS "WHERE group_id = ?1 AND published >= ?2 AND published < ?3 ORDER BY published, seq");
     statement.Bind(1, group).Bind(2, from).Bind(3, to);
     return Rows(statement);
 }
 
 std::vector<Record> SearchIndex::Notifications(const std::string& group, std::int64_t since, std::int64_t now) {
-    std::lock_guard lock(m_db.Mutex());
-    const std::string sql = std::string("SELECT ") + kRowColumns +
-                            " FROM search_items WHERE group_id = ?1 AND published >= ?2 AND published <= ?3 ORDER BY published DESC, seq";
-    Statement statement = m_db.Prepare(sql.c_str());
+    auto db = m_db.Read();
+    Statement statement = db.Prepare(ZEKO_SEARCH_ROW_COLUMNS "WHERE group_id = ?1 AND published >= ?2 AND published <= ?3 ORDER BY published DESC, seq");
     statement.Bind(1, group).Bind(2, since).Bind(3, now);
     return Rows(statement);
 }
 
 std::int64_t SearchIndex::CountNotifications(const std::string& group, std::int64_t since, std::int64_t now) {
-    std::lock_guard lock(m_db.Mutex());
-    Statement statement =
-        m_db.Prepare("SELECT count(*) FROM search_items WHERE group_id = ?1 AND published >= ?2 AND published <= ?3");
+    auto db = m_db.Read();
+    Statement statement = db.Prepare("SELECT count(*) FROM search_items WHERE group_id = ?1 AND published >= ?2 AND published <= ?3");
     statement.Bind(1, group).Bind(2, since).Bind(3, now);
     return statement.Step() ? statement.Int(0) : 0;
 }
