@@ -325,6 +325,11 @@ private:
             }
             group.topNews.push_back(std::move(news));
         });
+        // The app's default group is "26"; editors expect it to open its one room directly.
+        if (id == "26" && (!group.topNews.empty() || !group.categories.empty() || group.rooms.size() != 1)) {
+            m_content.warnings.push_back(display + ": the app's default group has top news, room categories or not exactly one room, "
+                                                   "so the app starts it in multi-room operation");
+        }
         m_content.groups.push_back(std::move(group));
     }
 
