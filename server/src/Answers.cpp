@@ -31,10 +31,10 @@ void AppendText(std::string& out, const ContentFile& file) {
     out.push_back('}');
 }
 
-RoomAnswers BuildRoom(const Room& room, FileIndex& index) {
+RoomAnswers BuildRoom(const Room& room, const Stamps& stamps) {
     RoomAnswers answers;
-    answers.contentStamp = index.RoomContentStamp(room.id);
-    answers.designStamp = index.RoomDesignStamp(room.id);
+    answers.contentStamp = stamps.roomContent.at(room.id);
+    answers.designStamp = stamps.roomDesign.at(room.id);
     for (const auto& file : room.files) {
         switch (file.cls) {
         case FileClass::DesignPicture:
@@ -61,9 +61,9 @@ RoomAnswers BuildRoom(const Room& room, FileIndex& index) {
     return answers;
 }
 
-GroupAnswers BuildGroup(const Group& group, const Content& content, FileIndex& index) {
+GroupAnswers BuildGroup(const Group& group, const Content& content, const Stamps& stamps) {
     GroupAnswers answers;
-    answers.stamp = index.GroupStamp(group.id);
+    answers.stamp = stamps.group.at(group.id);
     answers.firstInit = std::to_string(group.topNews.size()) + "{" + std::to_string(group.categories.size()) + "{" + std::to_string(group.rooms.size());
 
     std::string files;
@@ -100,10 +100,10 @@ GroupAnswers BuildGroup(const Group& group, const Content& content, FileIndex& i
 
 } // namespace
 
-std::shared_ptr<const Snapshot> BuildSnapshot(Content content, FileIndex& index) {
+std::shared_ptr<const Snapshot> BuildSnapshot(Content content, const Stamps& stamps) {
     auto snapshot = std::make_shared<Snapshot>();
-    for (const auto& room : content.rooms) snapshot->rooms.emplace(room.id, BuildRoom(room, index));
-    for (const auto& group : content.groups) snapshot->groups.emplace(group.id, BuildGroup(group, content, index));
+    for (const auto& room : content.rooms) snapshot->rooms.emplace(room.id, BuildRoom(room, stamps));
+    for (const auto& group : content.groups) snapshot->groups.emplace(group.id, BuildGroup(group, content, stamps));
     snapshot->content = std::move(content);
     return snapshot;
 }

@@ -39,7 +39,7 @@ struct Snapshot {
     std::unordered_map<std::string, GroupAnswers> groups;
 };
 
-std::shared_ptr<const Snapshot> BuildSnapshot(Content content, FileIndex& index);
+std::shared_ptr<const Snapshot> BuildSnapshot(Content content, const Stamps& stamps);
 
 // A flat JSON object of string members, one per field in record order.
 std::string DesignJson(std::span<const std::string_view> fields, const std::vector<std::string>& values);

@@ -276,6 +276,7 @@ private:
             Room room;
             room.id = doc.Id(item, "id", field);
             room.account = doc.Id(item, "account", field);
+            if (room.account == "Grupe") doc.Fail(item["account"], field + ".account", "'Grupe' names the group folders and cannot be an account");
             room.group = id;
             room.title = doc.Text(item, "title", field);
             room.description = doc.Text(item, "description", field);

@@ -128,12 +128,20 @@ struct ContentServer::Impl {
         auto content = LoadContent(options.contentDir, previous ? &previous->content : nullptr);
         if (!content) return Error{content.error()};
         for (const auto& warning : content->warnings) log->warn("{}", warning);
-        auto report = index->Apply(*content, Now());
-        if (!report) return Error{report.error()};
-        std::unordered_map<std::string, std::int64_t> stamps;
-        for (const auto& room : content->rooms) stamps[room.id] = index->RoomContentStamp(room.id);
-        if (auto r = search->Replace(*content, stamps); !r) return Error{r.error()};
-        auto next = BuildSnapshot(std::move(*content), *index);
+        // The index, the search items and the snapshot change together: readers see the committed
+        // index of the old snapshot until the new snapshot is published right after the commit.
+        auto writer = db->Write();
+        if (auto r = writer.Exec("BEGIN IMMEDIATE"); !r) return Error{"index: " + r.error()};
+        const auto abandon = [&](const std::string& error) -> Result<RescanReport> {
+            (void)writer.Exec("ROLLBACK");
+            return Error{error};
+        };
+        auto report = index->Apply(writer, *content, Now());
+        if (!report) return abandon(report.error());
+        const Stamps stamps = index->StampsOf(writer, *content);
+        if (auto r = search->Replace(writer, *content, stamps.roomContent); !r) return abandon(r.error());
+        auto next = BuildSnapshot(std::move(*content), stamps);
+        if (auto r = writer.Exec("COMMIT"); !r) return abandon("index: " + r.error());
         {
             std::lock_guard lock(snapshotMutex);
             snapshot = std::move(next);

@@ -43,7 +43,7 @@ Result<void> FileIndex::Init() {
         "CREATE INDEX IF NOT EXISTS entries_deleted ON entries(scope, deleted);");
 }
 
-Result<RescanReport> FileIndex::Apply(const Content& content, std::int64_t now) {
+Result<RescanReport> FileIndex::Apply(Database::Lease& db, const Content& content, std::int64_t now) {
     const auto started = std::chrono::steady_clock::now();
     std::unordered_map<std::string, std::unordered_map<std::string, Current>> scopes;
     std::unordered_map<std::string, std::int64_t> targetBirth;  // the room.yaml's time, for fresh targets
@@ -61,23 +61,12 @@ Result<RescanReport> FileIndex::Apply(const Content& content, std::int64_t now) 
         for (const auto& file : group.files) entries[file.path] = {ClassName(file.cls), file.size, file.mtimeNs, file.hash};
     }
 
-    auto db = m_db.Write();
     RescanReport report;
     bool fresh = true;
     {
         Statement any = db.Prepare("SELECT 1 FROM entries LIMIT 1");
         fresh = !any.Step();
     }
-    if (auto r = db.Exec("BEGIN IMMEDIATE"); !r) return Error{"index: " + r.error()};
-    bool committed = false;
-    struct Rollback {
-        Database::Lease& db;
-        bool& committed;
-        ~Rollback() {
-            if (!committed) (void)db.Exec("ROLLBACK");
-        }
-    } rollback{db, committed};
-
     Statement select = db.Prepare("SELECT path, class, size, mtime_ns, hash, deleted FROM entries WHERE scope = ?1");
     Statement insert = db.Prepare(
         "INSERT INTO entries(scope, path, class, size, mtime_ns, hash, changed, deleted) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, NULL) "
@@ -137,40 +126,30 @@ Result<RescanReport> FileIndex::Apply(const Content& content, std::int64_t now) 
             ++report.added;
         }
     }
-    if (auto r = db.Exec("COMMIT"); !r) return Error{"index: " + r.error()};
-    committed = true;
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
 
-namespace {
-
-std::int64_t Newest(Database& database, const char* sql, const std::string& scope) {
-    auto db = database.Read();
-    Statement statement = db.Prepare(sql);
-    statement.Bind(1, scope);
-    return statement.Step() ? statement.Int(0) : 0;
-}
-
-} // namespace
-
-std::int64_t FileIndex::RoomContentStamp(const std::string& room) {
-    return Newest(m_db,
-                  "SELECT max(coalesce(max(changed), 0), coalesce(max(deleted), 0)) FROM entries "
-                  "WHERE scope = ?1 AND class IN ('file', 'text', 'target', 'records')",
-                  "room/" + room);
-}
-
-std::int64_t FileIndex::RoomDesignStamp(const std::string& room) {
-    return Newest(m_db,
-                  "SELECT max(coalesce(max(changed), 0), coalesce(max(deleted), 0)) FROM entries "
-                  "WHERE scope = ?1 AND class IN ('design', 'designrecords')",
-                  "room/" + room);
-}
-
-std::int64_t FileIndex::GroupStamp(const std::string& group) {
-    return Newest(m_db, "SELECT max(coalesce(max(changed), 0), coalesce(max(deleted), 0)) FROM entries WHERE scope = ?1",
-                  "group/" + group);
+Stamps FileIndex::StampsOf(Database::Lease& db, const Content& content) {
+    const auto newest = [&](const char* sql, const std::string& scope) {
+        Statement statement = db.Prepare(sql);
+        statement.Bind(1, scope);
+        return statement.Step() ? statement.Int(0) : std::int64_t{0};
+    };
+    Stamps stamps;
+    for (const auto& room : content.rooms) {
+        stamps.roomContent[room.id] = newest("SELECT max(coalesce(max(changed), 0), coalesce(max(deleted), 0)) FROM entries "
+                                             "WHERE scope = ?1 AND class IN ('file', 'text', 'target', 'records')",
+                                             "room/" + room.id);
+        stamps.roomDesign[room.id] = newest("SELECT max(coalesce(max(changed), 0), coalesce(max(deleted), 0)) FROM entries "
+                                            "WHERE scope = ?1 AND class IN ('design', 'designrecords')",
+                                            "room/" + room.id);
+    }
+    for (const auto& group : content.groups) {
+        stamps.group[group.id] = newest("SELECT max(coalesce(max(changed), 0), coalesce(max(deleted), 0)) FROM entries WHERE scope = ?1",
+                                        "group/" + group.id);
+    }
+    return stamps;
 }
 
 std::vector<std::string> FileIndex::ChangedSince(const std::string& room, Listing listing, std::int64_t since) {

@@ -22,9 +22,8 @@ Result<void> SearchIndex::Init() {
         "CREATE INDEX IF NOT EXISTS search_items_published ON search_items(group_id, published);");
 }
 
-Result<void> SearchIndex::Replace(const Content& content, const std::unordered_map<std::string, std::int64_t>& roomStamps) {
-    auto db = m_db.Write();
-    if (auto r = db.Exec("BEGIN IMMEDIATE; DELETE FROM search_items;"); !r) return Error{"search index: " + r.error()};
+Result<void> SearchIndex::Replace(Database::Lease& db, const Content& content, const std::unordered_map<std::string, std::int64_t>& roomStamps) {
+    if (auto r = db.Exec("DELETE FROM search_items"); !r) return Error{"search index: " + r.error()};
     Statement insert = db.Prepare(
         "INSERT INTO search_items(group_id, room_id, account, room_title, kind, first, record_id, title, picture, haystack, published, date_text) "
         "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
@@ -50,13 +49,9 @@ Result<void> SearchIndex::Replace(const Content& content, const std::unordered_m
                 r = add(room, item.kind, item.target, item.recordId, item.title, item.picture, item.haystack, item.published, item.dated,
                         fallbackDate);
             }
-            if (!r) {
-                (void)db.Exec("ROLLBACK");
-                return Error{"search index: " + r.error()};
-            }
+            if (!r) return Error{"search index: " + r.error()};
         }
     }
-    if (auto r = db.Exec("COMMIT"); !r) return Error{"search index: " + r.error()};
     return {};
 }
 

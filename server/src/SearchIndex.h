@@ -16,8 +16,9 @@ public:
     explicit SearchIndex(Database& db) : m_db(db) {}
     Result<void> Init();
 
-    // Replaces every item. A room's stamp gives the date shown for its items that have none of their own.
-    Result<void> Replace(const Content& content, const std::unordered_map<std::string, std::int64_t>& roomStamps);
+    // Replaces every item, inside the caller's transaction on the writer. A room's stamp gives the
+    // date shown for its items that have none of their own.
+    Result<void> Replace(Database::Lease& writer, const Content& content, const std::unordered_map<std::string, std::int64_t>& roomStamps);
 
     std::vector<Record> Text(const std::string& group, const std::string& foldedQuery);
     // Published within [from, to), oldest first.
