@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/demo_server.h"
 #include "app/driver.h"
 #include "app/json_writer.h"
 #include "app/platform_frontend.h"
@@ -55,8 +56,7 @@ int RunApp(int argc, const char* const* argv) {
     if (!commandLine.options) return commandLine.exitCode;
     const RunOptions& o = *commandLine.options;
 
-    // Defaults, then the settings file, then the flags. `--demo` will put the built-in content
-    // server's address in front of the flags; until that server exists the app opens as given.
+    // Defaults, then the settings file, then `--demo`'s server address, then the flags.
     std::vector<SettingsLayer> layers;
     if (o.settingsFile) {
         auto file = ReadSettingsFile(*o.settingsFile);
@@ -66,6 +66,7 @@ int RunApp(int argc, const char* const* argv) {
         }
         layers.push_back(std::move(*file));
     }
+    if (o.demo) layers.push_back(DemoSettingsLayer());
     layers.push_back(o.flags);
     auto settings = ResolveSettings(layers, ProcessEnvironment());
     if (!settings) {
@@ -106,8 +107,19 @@ int RunApp(int argc, const char* const* argv) {
         return kExitFailed;
     }
 
+    // Declared before the HTTP client, so that the server outlives every transfer to it.
+    std::unique_ptr<DemoServer> demoServer;
     CurlHttpSettings httpSettings;
     httpSettings.caFile = settings->caFile;
+    if (o.demo) {
+        auto started = DemoServer::Start(settings->pathToken);
+        if (!started) {
+            Report(started.error());
+            return kExitFailed;
+        }
+        demoServer = std::move(*started);
+        httpSettings.connectTo.push_back(demoServer->ConnectTo());
+    }
     CurlHttpClient http(httpSettings);
     // Declared before the scene: the components it creates refer to it until the scene is gone.
     std::unique_ptr<SceneAssembly> assembly;

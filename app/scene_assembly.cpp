@@ -8,6 +8,11 @@
 #include "engine/scene.h"
 #include "engine/scenefile/binder.h"
 #include "engine/scenefile/scene_loader.h"
+#include "multiroom/panel_multi_app.h"
+#include "screens/home_page_swiper.h"
+#include "screens/modal_window.h"
+#include "screens/person_target_panel.h"
+#include "sync/prepare_target_features.h"
 
 namespace zeko::app {
 
@@ -44,7 +49,42 @@ Result<void> SceneAssembly::CreateDeviceComponents(Scene& scene) {
 }
 
 Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& settings, HttpClient* http) {
-    // No controller exists in this build yet; the sync controller comes first here and sets m_ready.
+    Element* systems = scene.Find("Systems");
+    if (!systems) return Error{"scene assembly: the scene has no Systems element"};
+
+    SyncSettings sync;
+    sync.scheme = settings.scheme;
+    sync.host = settings.host;
+    sync.group = settings.group;
+    sync.user = settings.user;
+    sync.room = settings.room;
+    sync.contentSource = settings.contentSource;
+    sync.pathToken = settings.pathToken;
+    sync.caFile = settings.caFile;
+    sync.http = http;
+    sync.dataFolder = settings.dataDir.string();
+
+    // Created in the order the scene starts them and calls them each frame: the sync first.
+    auto* prepare = systems->AddComponent<PrepareTargetFeatures>(sync);
+    auto* modal = systems->AddComponent<ModalWindow>();
+    auto* person = systems->AddComponent<PersonTargetPanel>();
+    auto* panel = systems->AddComponent<PanelMultiApp>();
+    auto* swiper = systems->AddComponent<HomePageSwiper>();
+
+    std::string problems;
+    for (auto bound : {prepare->Bind(scene.root()), panel->Bind(scene.root())})
+        if (!bound) problems += (problems.empty() ? "" : "\n") + bound.error();
+    if (!problems.empty()) return Error{problems};
+    prepare->Connect({modal, panel, person, swiper});
+    modal->Connect(prepare);
+    panel->Connect(prepare);
+
+    // Single-room: the store is complete and the main screen built on it; multi-room: the
+    // multi-room screen is up.
+    m_ready = [prepare, modal, panel] {
+        if (prepare->MultiApp) return panel->MultiAppScreenShown();
+        return prepare->ReadyTargets && modal->ReadyFilesModalWindows;
+    };
     return {};
 }
 

@@ -45,9 +45,16 @@ protected:
             if (const json* found = FindElement(c, name)) return found;
         return nullptr;
     }
+    static int CountOf(const std::string& text, const std::string& part) {
+        int count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+        return count;
+    }
     std::filesystem::path m_dir;
 };
 
+// Without a reachable server (the default host is not in the DNS) the start ends on the offline
+// panel over the hidden download layer.
 TEST_F(AppProcess, HeadlessRunWritesTheStartScreenAndItsDump) {
     auto r = Run({"--until", "idle", "--max-seconds", "20", "--screenshot", File("start.png").string(), "--dump",
                   File("start.json").string()});
@@ -71,14 +78,14 @@ TEST_F(AppProcess, HeadlessRunWritesTheStartScreenAndItsDump) {
         const char* name;
         bool activeInHierarchy;
     };
-    const Expect panels[] = {{"DownloadPanel", true},           {"IntroText", true},
-                             {"IntroTextPresentFiles", true},   {"IntroCenterImage", true},
-                             {"IntroFooterImage", false},        {"SafeImageAndroidDownload", true},
-                             {"SafeImageIOSDownload", true},    {"DownloadPanelMultiApp", true},
+    const Expect panels[] = {{"DownloadPanel", false},          {"IntroText", false},
+                             {"IntroTextPresentFiles", false},  {"IntroCenterImage", false},
+                             {"IntroFooterImage", false},        {"SafeImageAndroidDownload", false},
+                             {"SafeImageIOSDownload", false},   {"DownloadPanelMultiApp", false},
                              {"PromptDownloadFilesPanel", false}, {"ButtonPromptDownloadFilesPanel", false},
                              {"ButtonPromptDownloadText", false}, {"ButtonPromptNoDownloadFilesPanel", false},
-                             {"NoInternetPanel", false},        {"NoInternetText", false},
-                             {"RetryInternetButton", false},    {"RetryInternetButtonText", false}};
+                             {"NoInternetPanel", true},         {"NoInternetText", true},
+                             {"RetryInternetButton", true},     {"RetryInternetButtonText", true}};
     for (const Expect& p : panels) {
         const json* e = FindElement(dump["elements"], p.name);
         ASSERT_NE(e, nullptr) << p.name;
@@ -97,6 +104,11 @@ TEST_F(AppProcess, HeadlessRunWritesTheStartScreenAndItsDump) {
     EXPECT_EQ((*progress)["components"]["text"]["text"], "0 %");
     const json* retry = FindElement(dump["elements"], "RetryInternetButton");
     EXPECT_EQ((*retry)["components"]["button"]["interactable"], true);
+    EXPECT_EQ((*retry)["components"]["button"]["listeners"], 1);
+    EXPECT_EQ((*FindElement(dump["elements"], "RetryInternetButtonText"))["components"]["text"]["text"], "Wiederholen");
+    EXPECT_EQ((*FindElement(dump["elements"], "NoInternetText"))["components"]["text"]["text"],
+              "Keine Internetverbindung.\nSie sind offline.\nPr?fen Sie Ihre Internetverbindung.");
+    EXPECT_EQ(dump["state"]["PrepareTargetFeatures"]["ReadyFiles"], false);
 }
 
 TEST_F(AppProcess, FailingScriptStepsExitNonZeroAndStillWriteTheStopPoint) {
@@ -106,7 +118,8 @@ TEST_F(AppProcess, FailingScriptStepsExitNonZeroAndStillWriteTheStopPoint) {
     };
     const Case cases[] = {
         {"frames 2\ntap NoSuchButton\n", "script line 2 'tap NoSuchButton' failed: no element named 'NoSuchButton'"},
-        {"tap RetryInternetButton\n", "script line 1 'tap RetryInternetButton' failed: 'RetryInternetButton' is not active"},
+        {"tap ButtonPromptDownloadFilesPanel\n",
+         "script line 1 'tap ButtonPromptDownloadFilesPanel' failed: 'ButtonPromptDownloadFilesPanel' is not active"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(File("stop.json"));
@@ -115,7 +128,9 @@ TEST_F(AppProcess, FailingScriptStepsExitNonZeroAndStillWriteTheStopPoint) {
                       File("stop.json").string(), "--screenshot", File("stop.png").string()});
         EXPECT_EQ(r.exitCode, 1) << c.script;
         EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        // One line says why the run stopped, after whatever the app logged as errors (here: no server).
+        EXPECT_EQ(CountOf(r.err, "zeko-guide: "), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("zeko-guide: "), r.err.rfind('\n', r.err.size() - 2) + 1) << r.err;
         EXPECT_TRUE(std::filesystem::exists(File("stop.png"))) << c.script;
         json dump = ReadJson(File("stop.json"));
         ASSERT_FALSE(dump.is_discarded()) << c.script;
@@ -184,6 +199,34 @@ TEST_F(AppProcess, DemoScreenshotsLandInTheFolderItNames) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(File("shots") / "01-start.png"));
     EXPECT_NE(r.out.find(File("shots").string()), std::string::npos) << r.out;
+}
+
+// The demo: the built-in server in the process; the store's folder keeps its name, so the second
+// start is an update run of the same store.
+TEST_F(AppProcess, DemoReachesReadyAndTheNextStartIsAnUpdateRun) {
+    for (bool update : {false, true}) {
+        auto r = Run({"--demo", "--until", "ready", "--max-seconds", "30", "--dump", File("demo.json").string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        json dump = ReadJson(File("demo.json"));
+        const json& sync = dump["state"]["PrepareTargetFeatures"];
+        EXPECT_EQ(sync["ReadyTargets"], true);
+        EXPECT_EQ(sync["boolFlagUPDATE"], update);
+        EXPECT_EQ(sync["urlServerSite"], "zeko-demo.invalid");
+        EXPECT_GT(sync["TargetsListObj"].get<int>(), 0);
+        EXPECT_EQ(dump["state"]["ModalWindow"]["ReadyFilesModalWindows"], true);
+    }
+    std::ifstream version(File("data") / "zekoContent/zeko-demo.invalid/376_122/AppVersion.txt");
+    std::string text((std::istreambuf_iterator<char>(version)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, ZEKO_APP_VERSION);
+}
+
+TEST_F(AppProcess, DemoOfGroup27ShowsTheMultiRoomScreen) {
+    auto r = Run({"--demo", "--group", "27", "--until", "ready", "--max-seconds", "30", "--dump", File("multi.json").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json dump = ReadJson(File("multi.json"));
+    EXPECT_EQ(dump["state"]["PrepareTargetFeatures"]["MultiApp"], true);
+    EXPECT_EQ(dump["state"]["PrepareTargetFeatures"]["ReadyTargetsMultiApp"], true);
+    EXPECT_EQ((*FindElement(dump["elements"], "CanvasDownloadPanel"))["activeSelf"], false);
 }
 
 } // namespace
