@@ -72,6 +72,7 @@ TEST_F(SyncFullRun, BuildsTheWholeStoreWithExactControlFiles) {
     expected["targets/T1.txt"] = "2;0;1;0;1;0;0;" + s + ";\n";   // opens audio; audio and gallery
     expected["targets/T2.txt"] = "3;1;0;1;0;0;0;" + s + ";\n";   // opens text; video and text
     EXPECT_EQ(Tree(RoomRoot()), expected);
+    EXPECT_EQ(CompareStore(m_content.root() / kRoomFiles, RoomRoot(), kVersion), std::vector<std::string>{});
 
     EXPECT_EQ(FileBytes(GroupRoot() + "DeviceImages/DatenschutzTextarea.dat"), std::string(kBom) + "Datenschutz & Impressum");
     EXPECT_EQ(FileBytes(RoomRoot() + "targets/T1/audio/guide.txt"), std::string(kBom) + "Hören & Sehen");
