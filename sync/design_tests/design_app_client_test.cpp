@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 
 #include "common/hex_color.h"
 #include "sync/design_tests/design_scene.h"
@@ -190,6 +191,8 @@ struct ThemesRoutesCase {
     bool bar, themeTitle, routeTitle;
 };
 
+void PrintTo(const ThemesRoutesCase& c, std::ostream* out) { *out << "Themen " << c.themen << ", Routhe " << c.routhe; }
+
 class DesignThemesRoutes : public DesignScene, public ::testing::WithParamInterface<ThemesRoutesCase> {};
 
 TEST_P(DesignThemesRoutes, ShowsTheTabsOrTheOneListsTitle) {
@@ -239,6 +242,10 @@ struct RouteTitleColourCase {
     const char* main;
     const char* expected;
 };
+
+void PrintTo(const RouteTitleColourCase& c, std::ostream* out) {
+    *out << "colours '" << c.active << "', '" << c.inactive << "', '" << c.main << "'";
+}
 
 class DesignRouteTitle : public DesignScene, public ::testing::WithParamInterface<RouteTitleColourCase> {};
 
@@ -317,6 +324,8 @@ struct MenuCase {
     float share_y, rate_y, contact_y, imprint_y, dataProtection_y;
     float height;
 };
+
+void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
 class DesignMenu : public DesignScene, public ::testing::WithParamInterface<MenuCase> {};
 

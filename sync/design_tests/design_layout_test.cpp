@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 
 #include "sync/design_tests/design_scene.h"
 
@@ -19,6 +20,8 @@ struct NavigationCase {
     std::vector<std::pair<float, float>> insets;
 };
 
+void PrintTo(const NavigationCase& c, std::ostream* out) { *out << "switches " << c.switches; }
+
 class DesignNavigationBar : public DesignScene, public ::testing::WithParamInterface<NavigationCase> {};
 
 TEST_P(DesignNavigationBar, PlacesTheShownButtonsByTheirCount) {
@@ -34,8 +37,12 @@ TEST_P(DesignNavigationBar, PlacesTheShownButtonsByTheirCount) {
         ASSERT_EQ(button.activeSelf(), c.switches[k] == '1') << kButtons[k];
         if (!button.activeSelf()) continue;
         ASSERT_LT(placed, c.insets.size());
-        EXPECT_EQ(button.rt.offsetMin(), Vec2(c.insets[placed].first, 88.045f)) << kButtons[k];
-        EXPECT_EQ(button.rt.offsetMax(), Vec2(c.insets[placed].second, -86.025f)) << kButtons[k];
+        // Single precision cannot hold both vertical offsets exactly in one rect transform; they
+        // read back within a few units in the last place.
+        EXPECT_FLOAT_EQ(button.rt.offsetMin().x, c.insets[placed].first) << kButtons[k];
+        EXPECT_FLOAT_EQ(button.rt.offsetMin().y, 88.045f) << kButtons[k];
+        EXPECT_FLOAT_EQ(button.rt.offsetMax().x, c.insets[placed].second) << kButtons[k];
+        EXPECT_FLOAT_EQ(button.rt.offsetMax().y, -86.025f) << kButtons[k];
         // The bar is as wide as the reference layout, so each slot is about 200 units wide.
         EXPECT_NEAR(button.size().x, 1440 - c.insets[placed].first + c.insets[placed].second, 0.01f);
         EXPECT_GT(button.size().y, 0);
