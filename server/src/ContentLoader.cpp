@@ -216,10 +216,6 @@ private:
         return values;
     }
 
-    ContentFile RecordFile(const fs::path& file, const std::string& name, FileClass cls, const std::string& display) {
-        return Fingerprint(file, name, cls, display);
-    }
-
     void LoadGroup(const std::string& id) {
         const std::string display = "groups/" + id;
         if (!IsValidId(id)) Refuse(display + ": '" + id + "' is not an id (1-64 of A-Z a-z 0-9 _ -)");
@@ -250,11 +246,11 @@ private:
         group.design = LoadDesign(dir / "design.yaml", display + "/design.yaml", DesignMultiAppFields(),
                                   [&](const std::string& name) { return groupPicture("DeviceImages/" + name); });
         if (fs::exists(dir / "design.yaml")) {
-            group.files.push_back(RecordFile(dir / "design.yaml", "design.yaml", FileClass::DesignRecords, display + "/design.yaml"));
+            group.files.push_back(Fingerprint(dir / "design.yaml", "design.yaml", FileClass::DesignRecords, display + "/design.yaml"));
         }
 
         YamlDoc doc(dir / "group.yaml", display + "/group.yaml");
-        group.files.push_back(RecordFile(dir / "group.yaml", "group.yaml", FileClass::Records, display + "/group.yaml"));
+        group.files.push_back(Fingerprint(dir / "group.yaml", "group.yaml", FileClass::Records, display + "/group.yaml"));
         const YAML::Node& root = doc.Root();
         if (root.IsDefined() && !root.IsNull()) doc.CheckKeys(root, "", {"categories", "rooms", "topnews"});
         std::set<std::string> categoryIds;
@@ -386,7 +382,7 @@ private:
         room.design = LoadDesign(dir / "design.yaml", display + "/design.yaml", DesignAppFields(),
                                  [&](const std::string& name) { return room.designPictureByName.count(name) > 0; });
         if (fs::exists(dir / "design.yaml")) {
-            room.files.push_back(RecordFile(dir / "design.yaml", "design.yaml", FileClass::DesignRecords, display + "/design.yaml"));
+            room.files.push_back(Fingerprint(dir / "design.yaml", "design.yaml", FileClass::DesignRecords, display + "/design.yaml"));
         }
         if (fs::exists(dir / "routes-and-pins.txt")) {
             const std::string where = display + "/routes-and-pins.txt";
@@ -395,9 +391,9 @@ private:
             room.routesAndPins = std::string(StripByteOrderMark(*bytes));
             if (!IsValidUtf8(room.routesAndPins)) Refuse(where + ": must be UTF-8");
             if (room.routesAndPins.find("|||") != std::string::npos) Refuse(where + ": holds '|||', a separator of the protocol");
-            room.files.push_back(RecordFile(dir / "routes-and-pins.txt", "routes-and-pins.txt", FileClass::DesignRecords, where));
+            room.files.push_back(Fingerprint(dir / "routes-and-pins.txt", "routes-and-pins.txt", FileClass::DesignRecords, where));
         }
-        if (doc) room.files.push_back(RecordFile(dir / "room.yaml", "room.yaml", FileClass::Records, display + "/room.yaml"));
+        if (doc) room.files.push_back(Fingerprint(dir / "room.yaml", "room.yaml", FileClass::Records, display + "/room.yaml"));
 
         if (doc) BuildRoomRecords(*doc, room, targets, routes, categories);
         m_content.roomById[room.id] = m_content.rooms.size();

@@ -29,7 +29,6 @@ public:
     YamlDoc(const std::filesystem::path& absolute, std::string display);
 
     const YAML::Node& Root() const { return m_root; }
-    const std::string& Display() const { return m_display; }
 
     [[noreturn]] void Fail(const YAML::Node& at, const std::string& field, const std::string& problem) const;
     // Refuses keys outside the allowed set; a typo never goes silently.
