@@ -1,33 +1,495 @@
 #pragma once
-// ModalWindow, the main screen controller. Only what the synchronisation reaches into exists yet:
-// its ready flag and the navigation label colour the design stores in it. Until the rebuild of its
-// lists exists, its per-frame check does only the rebuild's last steps, so that a finished store
-// is marked complete and the next start is an update run.
+// ModalWindow, the main screen controller of the single-room screen: it waits for the sync
+// controller's store to be ready, rebuilds its lists and per-target media tables from it, carries
+// out open requests, and moves the user between the home panel, the lists, the menus, the scan
+// view and the viewer.
+//
+// The class is large by nature; its operations are spread over one source file per concern:
+//   modal_window_state.cpp       defaults, element binding, scene-start wiring, dumped state
+//   modal_window_frame.cpp       the seven per-frame checks and the open-request mailbox
+//   modal_window_rebuild.cpp     the rebuild after sync
+//   modal_window_media.cpp       the per-target media tables and target index
+//   modal_window_folders.cpp     folder listings
+//   modal_window_lists.cpp       category and route tiles, tabs, favourites slot, list openers
+//   modal_window_navigation.cpp  start and home panels, navigation bar, back navigation
+//   modal_window_menus.cpp       hamburger and kebab menus and their entries
+//   modal_window_scan.cpp        scan view and closing the viewer
+//   modal_window_viewer.cpp      the viewer's entry and the viewer operations still to come
+#include <array>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "common/string_table.h"
+#include "common/windowed_list.h"
 #include "engine/behaviour.h"
+#include "engine/result.h"
+#include "engine/task.h"
+#include "screens/image_loader.h"
+#include "sync/control_tables.h"
 
 namespace zeko {
 
+class Animator;
+class AspectRatioFitter;
+class AudioListener;
+class Button;
+class Canvas;
+class Element;
+class HomePageSwiper;
+class Image;
+class ImageCodec;
+class PanelMultiApp;
+class PersonTargetPanel;
 class PrepareTargetFeatures;
+class ScrollRect;
+class Slider;
+struct Sprite;
+class Text;
+class VideoPlayerControl;
+
+using StringPair = std::array<std::string, 2>;
+using StringTriple = std::array<std::string, 3>;
+using LoaderPair = std::array<ImageLoaderPtr, 2>;
+
+// The sound the audio panel plays; per-frame check 2 follows it (the audio panel fills it in).
+struct PlayingSound {
+    Slider* slider = nullptr;
+    Image* playStopImage = nullptr;
+    std::shared_ptr<Sprite> playPicture;
+    std::function<float()> time;    // seconds played
+    std::function<float()> length;  // seconds of the clip
+};
 
 class ModalWindow final : public Behaviour {
 public:
-    // The lists and media tables are built for the current local store.
-    bool ReadyFilesModalWindows = false;
-    std::string tmpNavigationLabelsColorNoActivMW;
+    ModalWindow();
 
-    void Connect(PrepareTargetFeatures* sync) { m_sync = sync; }
+    // Binds the elements by name; every missing one in one error. The viewer's own elements
+    // (Parts still to come) are bound where present.
+    Result<void> Bind(Element& root);
+    void Connect(PrepareTargetFeatures* sync) { objPTF = sync; }
 
+    void Start() override;
     void Update() override;
     const char* DescribeName() const override { return "ModalWindow"; }
     void DescribeState(StateWriter& out) const override;
 
-private:
-    // Rebuild after sync, its last steps: the version file, then the flag.
-    void RebuildAfterSync();
+    // --- Collaborators (set by scene assembly; any may be null).
+    PrepareTargetFeatures* objPTF = nullptr;
+    VideoPlayerControl* objVPC = nullptr;
+    zeko::PersonTargetPanel* objPTP = nullptr;
+    PanelMultiApp* objPMA = nullptr;
+    HomePageSwiper* objHPS = nullptr;
+    Element* containerHPS = nullptr;
 
-    PrepareTargetFeatures* m_sync = nullptr;
+    // --- Shared screen state (the other controllers read and write it).
+    bool Search_Target = true;
+    SharedStringTable TargetsList = EmptyStringTable();
+    SharedStringTable ContentControlsModal = EmptyStringTable();
+    std::vector<std::string> TargetsPathContent;
+    std::vector<StringPair> TargetsListTargetsModal;
+    std::vector<StringPair> TargetsListTargetsDemo;
+    // Media tables, one entry per row of TargetsList; an entry stays empty (null loader, empty
+    // path, no rows) for a feature the target does not have.
+    std::vector<ImageLoaderPtr> WWWPreviewImage;
+    std::vector<std::string> WWWPreviewText;
+    std::vector<ImageLoaderPtr> WWWAudioImage;
+    std::vector<std::vector<StringPair>> WWWAudio;
+    std::vector<std::string> WWWAudioSumDescriptionText;
+    std::vector<std::vector<StringTriple>> WWWVideo;
+    std::vector<std::vector<LoaderPair>> WWWVideoThumbs;
+    std::vector<std::vector<StringPair>> WWWVideoText;
+    std::vector<std::vector<StringPair>> WWWVideoTextTITLE;
+    std::vector<std::string> WWWPicturesSumDescription;
+    std::vector<std::vector<LoaderPair>> WWWGaleryImage;
+    // The open-request mailbox (per-frame check 3).
+    bool OnTargetFoundModalWindowBool = false;
+    std::string TargetNameFound;
+    bool HomePagerPlayFavorit = false;
+    std::string strFlagBackButton;
+    int intFavoriteList = 2;
+    std::array<RowList, 3> ArrContentList;
+    int ButtonXpositionCount = 0;
+    int XpositionCount = 0;
+    std::vector<float> BttnLeftPosThreeChilds, BttnRightPosThreeChilds;
+    std::vector<float> BttnLeftPosFourChilds, BttnRightPosFourChilds;
+    std::vector<float> BttnLeftPosFiveChilds, BttnRightPosFiveChilds;
+    std::vector<float> BttnLeftPosSixChilds, BttnRightPosSixChilds;
+    std::vector<float> ButtonLeftposition, ButtonRightposition;
+
+    // --- Local paths, empty until the first rebuild.
+    std::string urlsave;
+    std::string urlsaveAndroid;
+    std::string urlServerSite;
+    std::string _urlSeparator = "/";
+    std::string urlTargetPath;
+    std::string urlTargetPathRoot;
+    std::string urlTargetPathRootInfo;
+
+    // --- Column indices of a TargetsList row and marker values.
+    const int intVisibilityVideo = 2;
+    const int intVisibilityAudio = 3;
+    const int intVisibilityPreview = 4;
+    const int intVisibilityGallery = 5;
+    const int intUploadPreviewPicture = 6;
+    const int intUploadAudioPicture = 7;
+    const int intFirstOpenControl = 1;
+    const std::string strActiv = "1";
+    const std::string strFirstOpenVideo = "1";
+    const std::string strFirstOpenAudio = "2";
+    const std::string strFirstOpenPreview = "3";
+    const std::string strFirstOpenGallery = "4";
+    const std::string resources_files = "local_file_source";
+    const std::string current_Language = "De";
+
+    // --- Lifecycle.
+    bool ReadyFilesModalWindows = false;
+    bool PersonLoadList = false;
+    bool HamburgerPanelFlag = false;
+    bool KebabPanelFlag = false;
+    bool ManualForScanFlag = false;
+    std::string TopNewsTargetId;
+    std::string tmpNavigationLabelsColorNoActivMW;
+
+    // --- Windowed lists: slot 1 the open route's targets, slot 2 the favourites.
+    std::array<WindowedListSlot, 3> slots;
+    int intPanel = 0;
+    int FrameDimensionNum = 6;
+    float ConstYCategorysPosition = 527;
+    float ConstYFavoritesPosition = 527;
+    int intOrtsList = 1;
+
+    // --- Back-navigation memory.
+    std::string strCategoryIDTextObjBackButton;
+    std::string strPathDATBackButton;
+    Text* CategoryTargetThumbnailTextObjBackButton = nullptr;
+    Image* CategoryImageObjBackButton = nullptr;
+    std::string strRouteIDTextObjBackButton;
+    Text* RouteTargetThumbnailTextObjBackButton = nullptr;
+    Image* RouteImageObjBackButton = nullptr;
+    std::string strOpenPersonTargetPanelFilter;
+
+    // --- Viewer state that this controller's checks and close steps use.
+    bool sound_plays = false;
+    PlayingSound currentSound;
+    int current_FullScreenVideo = 0;
+    int current_Right = 0;
+    bool fullwindowActive = false;
+    int current_FullScreenGallery = 0;
+    bool gallery_fullscreen = false;
+    int PlayPersonFromMAPstate = 0;
+    int intTargetNum = -1;
+    bool firstPostVideo = false;
+    bool DescOfCategoryPanelFlag = false, DescOfIchVideoFlag = false, DescOfVideoPanelFlag = false;
+    bool DescEachAudioFlag = false, DescAudioPanelFlag = false, DescEachGalleryFlag = false, DescGalleryFlag = false;
+    float NewHeightCategoryPanelDesc = 95.85596f, NewHeightVideoDesc = 0, NewHeightVideoPanelDesc = 90.1f;
+    float NewHeightEachAudioDesc = 0, NewHeightAudioDesc = 90.1f, NewHeightEachGalleryDesc = 0, NewHeightGalleryDesc = 90.1f;
+
+    // --- Elements (set by Bind, never assigned by the operations).
+    // Layers and main panels.
+    Canvas* MainCanvasHUD = nullptr;
+    Canvas* MarkerCanvas = nullptr;
+    Element* HomePanel = nullptr;
+    Element* HomePanelContent = nullptr;
+    Element* CategoriesPanel = nullptr;
+    Element* CategoryListContent = nullptr;
+    Element* RouteListContent = nullptr;
+    Element* PersonTargetPanel = nullptr;
+    Element* PersonTargetContent = nullptr;
+    Element* MyFavouritesPanel = nullptr;
+    Element* FavouritesContentField = nullptr;
+    Element* CategoryTargetPanel = nullptr;
+    Element* CategoryTargetContent = nullptr;
+    Element* ImprintPanel = nullptr;
+    Element* DataProtectionPanel = nullptr;
+    Element* WaitForMapReadyPanel = nullptr;
+    Element* DownloadPanel = nullptr;
+    Element* Blur = nullptr;
+    // Navigation bar.
+    Element* NavigationPanel = nullptr;
+    Button* HomeButton = nullptr;
+    Button* MapButton = nullptr;
+    Button* ScanButton = nullptr;
+    Button* PersonButton = nullptr;
+    Button* FavoritesButton = nullptr;
+    Element* HomeButtonImageActive = nullptr;
+    Element* HomeButtonImageInactive = nullptr;
+    Element* MapButtonImageActive = nullptr;
+    Element* MapButtonImageInactive = nullptr;
+    Element* ScanButtonImageActive = nullptr;
+    Element* ScanButtonImageInactive = nullptr;
+    Element* PersonImageActive = nullptr;
+    Element* PersonImageInactive = nullptr;
+    Element* FavoritesButtonImageActive = nullptr;
+    Element* FavoritesButtonImageInactive = nullptr;
+    // Top bar and home panel pieces styled back to the defaults on leaving a room.
+    Element* TopPanel = nullptr;
+    Element* TopPanelField = nullptr;
+    Element* SafeImageAndroid1 = nullptr;
+    Element* SafeImageAndroid2 = nullptr;
+    Element* SafeImageIOSOne = nullptr;
+    Element* SafeImageIOSTwo = nullptr;
+    Image* StartSiteLogo = nullptr;
+    Text* TitleNewestPosts = nullptr;
+    Text* PersonTargetTitle = nullptr;
+    Text* FavouriteTitle = nullptr;
+    Element* ScrollSnapHomeListHolder = nullptr;
+    Element* ThemesRoutesButtonBar = nullptr;
+    Text* RouteTitle = nullptr;
+    Text* ThemeTitle = nullptr;
+    Button* ShowThemesButton = nullptr;
+    Button* ShowRoutesButton = nullptr;
+    Text* ShowThemesButtonTextActive = nullptr;
+    Text* ShowThemesButtonTextInactive = nullptr;
+    Text* ShowRoutesButtonTextActive = nullptr;
+    Text* ShowRoutesButtonTextInactive = nullptr;
+    // Pictures and place details of the map and scan help that leaving a room sets back.
+    Image* ImageGPSActive = nullptr;
+    Image* ImageRouteSateliteActive = nullptr;
+    Image* ImageRouteFilterActive = nullptr;
+    Image* HelpActive = nullptr;
+    Image* ManualScanPanel = nullptr;
+    Element* RouteNameViewport = nullptr;
+    Element* PersonNameViewport = nullptr;
+    Element* OrtNameViewport = nullptr;
+    Element* RouteDescription = nullptr;
+    Element* PersonDescription = nullptr;
+    Element* OrtDescription = nullptr;
+    Element* GoogleMapsButton = nullptr;
+    Element* ArtistButton = nullptr;
+    // Hamburger menu and its entries.
+    Button* HamburgerButton = nullptr;
+    Image* ImageHamburger = nullptr;
+    Image* ImageHamburgerActive = nullptr;
+    Element* HamburgerButtonPanel = nullptr;
+    Button* AboutThisAppButton = nullptr;
+    Button* AppRateButton = nullptr;
+    Button* KontaktButton = nullptr;
+    Button* ImprintButton = nullptr;
+    Button* DataProtectionButton = nullptr;
+    Button* ShareAppButton = nullptr;
+    Button* BackAppTopButton = nullptr;
+    Button* CloseImprintButton = nullptr;
+    Button* CloseDataProtectionButton = nullptr;
+    // Route panel.
+    Button* CloseCategoryTargetPanelButton = nullptr;
+    Text* CategoryTargetTitle = nullptr;
+    Image* CategoryTopImagePanel = nullptr;
+    AspectRatioFitter* ARFCategoryTopImagePanel = nullptr;
+    Text* CategoryTopTitlePanel = nullptr;
+    Element* ImgCategoryDscPanel = nullptr;
+    Text* CategoryTextDescription = nullptr;
+    Element* PanelCategoryTargetScroll = nullptr;
+    Element* CategoryTargetScrollbar = nullptr;
+    Button* DDownButtonCategoryDescButton = nullptr;
+    // Scan view.
+    Element* ARCamera = nullptr;
+    Button* ManualForScanButton = nullptr;
+    Element* ManualForScanInactiveImg = nullptr;
+    Element* ManualForScanActiveImg = nullptr;
+    Element* ManualForScanPanel = nullptr;
+    // Map controls (no operation of this screen opens the map).
+    Element* ButtonToggleGPS = nullptr;
+    Element* ButtonRouteSatelite = nullptr;
+    Element* ButtonRouteFilter = nullptr;
+    Element* RouteFilterScroll = nullptr;
+    Element* MapMarkerPopUp = nullptr;
+    // Viewer bar and kebab menu.
+    Element* ContentButtonsPanel = nullptr;
+    Button* BackButton = nullptr;
+    Button* Videobutton = nullptr;
+    Button* Audiobutton = nullptr;
+    Button* Textbutton = nullptr;
+    Button* Gallerybutton = nullptr;
+    Element* VideobuttonInactive = nullptr;
+    Element* VideobuttonActive = nullptr;
+    Element* AudiobuttonInactive = nullptr;
+    Element* AudiobuttonActive = nullptr;
+    Element* TextbuttonInactive = nullptr;
+    Element* TextbuttonActive = nullptr;
+    Element* GallerybuttonInactive = nullptr;
+    Element* GallerybuttonActive = nullptr;
+    Button* KebabButton = nullptr;
+    Element* KebabButtonPanel = nullptr;
+    Element* KebabIconActive = nullptr;
+    Element* KebabIconInactive = nullptr;
+    Button* KebabFavouriteButton = nullptr;
+    Button* KebabFavoriteButtonActiv = nullptr;
+    Button* WebButton = nullptr;
+    Button* ShopButton = nullptr;
+    Button* RouteButton = nullptr;
+    // Viewer panels and the elements their Parts own; bound where present.
+    Element* AllVideoPanel = nullptr;
+    Element* BackVideoPanel = nullptr;
+    Element* VideoDescriptionPanel = nullptr;
+    Element* AllAudioPanel = nullptr;
+    Element* AudioDescriptionPanel = nullptr;
+    Element* TextPanel = nullptr;
+    Element* PDFPanel = nullptr;
+    Element* AllPreviewPanel = nullptr;
+    Element* GalleryDescriptionPanel = nullptr;
+    Element* AllGalleryPanel = nullptr;
+    Element* ArtworkImage = nullptr;
+    Button* LeftButtonImage = nullptr;
+    Button* RightButtonImage = nullptr;
+    Button* GalleryFullWindowButton = nullptr;
+    Button* CloseGalleryFullWindowButton = nullptr;
+    Button* GalleryFullScreenButton = nullptr;
+    Text* VideoTextDescription = nullptr;
+    Text* GalleryTextDescription = nullptr;
+    Text* AudioTextDescription = nullptr;
+    Text* TextDescriptionPreview = nullptr;
+    Text* DescriptionOfIchVideo = nullptr;
+    Text* DescriptionOfEachAudio = nullptr;
+    Element* AudioListContentWhiteImage = nullptr;
+    Element* AudioListContent = nullptr;
+    Element* VideoListContent = nullptr;
+    Button* WebViewBackButton = nullptr;
+    Button* CloseTargetPasswordPanelButton = nullptr;
+    Button* ConfirmButtonPassword = nullptr;
+    Button* FullScreenVideoButton = nullptr;
+    Button* DDownButtonDescriptionOfIchVideo = nullptr;
+    Button* DDownButtonVideoDescButton = nullptr;
+    Button* ButtonDescriptionOfEachAudio = nullptr;
+    Button* DDButtonAudioDescButton = nullptr;
+    Button* ButtonDescOfEachGallery = nullptr;
+    Button* ButtonDescGallery = nullptr;
+    Button* PDFDescButton = nullptr;
+    // The collapsible description areas, their scrollbars and arrows.
+    ScrollRect* CategoryShortDescription = nullptr;
+    ScrollRect* OneVideoDescription = nullptr;
+    ScrollRect* VideoBriefDescriptionC9 = nullptr;
+    ScrollRect* OneAudioDescription = nullptr;
+    ScrollRect* AudioBriefDescriptionC9 = nullptr;
+    ScrollRect* ImageDescriptionOfEachImageC9 = nullptr;
+    ScrollRect* BriefDescriptionGalleryC9 = nullptr;
+    Element* ScrollbarGreyCategory = nullptr;
+    Element* ScrollbarVideo = nullptr;
+    Element* ScrollbarGreyVideo = nullptr;
+    Element* ScrollbarAudio = nullptr;
+    Element* ScrollbarGreyAudio = nullptr;
+    Element* ScrollbarGallery = nullptr;
+    Element* ScrollbarGreyGallery = nullptr;
+    Element* DDownImageDescEachVid = nullptr;
+    Element* DDImgVidDscPanel = nullptr;
+    Element* ImgDescOfEachAudio = nullptr;
+    Element* DDImgAudioDscPanel = nullptr;
+    Element* ImgDescOfEachGallery = nullptr;
+    Element* ImgDescGallery = nullptr;
+    // The placeholder shown wherever a list or viewer picture is missing.
+    std::shared_ptr<Sprite> imgFavoriteNotExists;
+
+    // --- Operations: lifecycle and folders (Part 4.1).
+    std::string GetDownloadFolder() const;
+    std::vector<std::string> GetFilesInFolder(const std::string& folder, const std::string& prefix,
+                                              const std::string& pattern, bool keepExtension) const;
+    std::vector<ImageLoaderPtr> GetFilesInFolderWWW(const std::string& folder, const std::string& prefix,
+                                                    const std::string& pattern, bool keepExtension) const;
+    // Open requests, carried out by the next frame's check 3. Both return true.
+    bool CallOnTargetFoundModalWindow(const std::string& id);
+    bool CallOnTargetHomePagerPlayFavorit(const std::string& id);
+
+    // --- Navigation (Part 4.2).
+    void OpenStartPanel();
+    void OpenHomePanel();
+    void ReturnToPreviousList(const std::string& label);
+    void ChangeStateHamburgerButton();
+    void ResetHamburgerRoomDesign();
+    Task<> waitHamburger();
+    void ChangeStateKebabButton();
+    void OpenAboutThisApp();
+    void OpenAppRate();
+    void OpenKontakt();
+    void OpenImprint();
+    void OpenDataProtection();
+    void CloseImprintPanel();
+    void CloseDataProtectionPanel();
+    void CloseImprintAndDataProtectionfromMyFavourites();
+    void CloseImprintAndDataProtectionfromPerson();
+
+    // --- Lists (Parts 4.3 to 4.6, as far as the rebuild and the navigation need them).
+    void CreateCategoryTargetList();
+    void ShowCategoryTargetList();
+    void ShowRouteTargetList();
+    void OpenFirstPost(const std::string& categoryId);
+    void PlayCategoryTarget(const std::string& targetId);
+    void CreateRouteTargetList();
+    void OpenRoutePanel(Image* picture, Text* title, const std::string& routeId, const std::string& descriptionPath);
+    void CloseCategoryTargetPanel();
+    void AddFavoriteThumbnailPanelPrefab(const SharedRow& row, int index, bool onTop);
+    void OpenMyFavouritesPanel();
+    void OpenMyFavouritesPanelFromBlue();
+    void PlayFavorit(const std::string& id);
+    void OpenPersonTargetPanel(const std::string& filter);
+    void PlayPerson(const std::string& id);
+
+    // --- Scan view and closing the viewer (Part 4.7).
+    void CloseContentActivCamera();
+    void CloseContentNoActivCamera();
+    void ReadyForOpening();
+    void ReadyForTargeting();
+    void OpenManualForScanPanel();
+
+    // --- The viewer (Parts 2.1 to 2.6). The entry exists; the rest comes with the viewer.
+    void OnTargetFoundModalWindow(const std::string& id);
+    void CloseWebView();
+    void ConfirmPassword();
+    void CloseTargetPasswordPanel();
+    Task<> LoadImageAndShare();
+    void ChangeStateLengthOfIchCategoryDescription();
+    void ChangeStateLengthOfIchVideoDescription();
+    void ChangeStateLengthOfVideoDescriptionPanel();
+    void ChangeStateLengthOfEachAudioDescPanel();
+    void ChangeStateLengthOfAudioDescriptionPanel();
+    void ChangeStateLengthOfEachGalleryDescPanel();
+    void ChangeStateLengthGalleryDescPanel();
+    void ChangeStateLengthOfPDFDescriptionPanel();
+    void ResetOneVideoDescription();
+    void ResetOneAudioDescription();
+    void FullScreenVideo();
+    void showAudioPanel();
+    void showTextPanel();
+    void LeftButtonImageGoFunction();
+    void RightButtonImageGoFunction();
+    void FullWindowGallery();
+    void CloseFullWindowGallery();
+    void FullScreenGallery();
+
+private:
+    // Per-frame checks, in their order.
+    void PageWindowedList();
+    void FollowSoundProgress();
+    void CarryOutOpenRequest();
+    void RebuildIfStoreReady();
+    void FollowVideoOrientation();
+    void FollowGalleryOrientation();
+    void PinchZoomArtwork();
+
+    // Rebuild after sync and its pieces.
+    void RebuildAfterSync();
+    void BuildMediaTablesAndTargetIndex();
+    void LoadFavouritesSlot(const std::string& favouritesText);
+    void BuildListsByDesign();
+    void BuildRouteTiles(bool rememberRouteId);
+    void WriteAppVersionFile();
+    void OpenTopNewsTarget();
+
+    // Shared steps.
+    // The steps both close operations share, after their own first step.
+    void CloseContent();
+    void HomeLayoutStep(Element* list);
+    void SetListHeightFromTiles(Element* list);
+    void ShowNavigationImages(bool home, bool scan, bool person, bool favourites, bool map);
+    void HideMapControls();
+    void StopPlayingSound();
+    void DestroyChildren(Element* container);
+    WindowedListShape ListShape() const;
+    ImageCodec* Codec() const;
+    // The loader's picture in the image, or the placeholder when its file is missing; returns the
+    // aspect ratio (width / height) of what is shown.
+    float ShowPicture(Image* image, const ImageLoaderPtr& loader);
 };
 
 } // namespace zeko

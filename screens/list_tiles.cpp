@@ -1,0 +1,40 @@
+#include "screens/list_tiles.h"
+
+#include "engine/element.h"
+#include "engine/scenefile/binder.h"
+
+namespace zeko {
+
+Result<void> CategoryTargetThumbnail::Bind() {
+    Binder b(element());
+    ARFCategoryTargetThumbnail = b.AspectRatioFitter("ARFCategoryTargetThumbnail");
+    CategoryTargetThumbnailButton = b.Button("CategoryTargetThumbnailButton");
+    CategoryTargetThumbnailTitle = b.Text("CategoryTargetThumbnailTitle");
+    CategoryImage = b.Image("CategoryImage");
+    return b.Finish("CategoryTargetThumbnail");
+}
+
+Result<void> RouteTargetThumbnail::Bind() {
+    Binder b(element());
+    ARFRouteTargetThumbnail = b.AspectRatioFitter("ARFRouteTargetThumbnail");
+    RouteTargetThumbnailButton = b.Button("RouteTargetThumbnailButton");
+    RouteTargetThumbnailTitle = b.Text("RouteTargetThumbnailTitle");
+    RouteImage = b.Image("RouteImage");
+    return b.Finish("RouteTargetThumbnail");
+}
+
+Result<void> FavouriteThumbnailPanel::Bind() {
+    Binder b(element());
+    ARFFavouriteThumbnailPanel = b.AspectRatioFitter("ARFFavouriteThumbnailPanel");
+    ARFFavouriteImage = b.AspectRatioFitter("ARFFavouriteImage");
+    FavouriteDeleteButtonImage = b.Button("FavouriteDeleteButtonImage");
+    FavouriteThumbnailButtonImage = b.Button("FavouriteThumbnailButtonImage");
+    FavouriteThumbnailTitle = b.Text("FavouriteThumbnailTitle");
+    FavouriteThumbnailDescriptionText = b.Text("FavouriteThumbnailDescriptionText");
+    FavouriteThumbnailTimestamp = b.Text("FavouriteThumbnailTimestamp");
+    currentFavouriteImage = b.Image("currentFavouriteImage");
+    TrashcanImage = b.Image("TrashcanImage");
+    return b.Finish("FavouriteThumbnailPanel");
+}
+
+} // namespace zeko

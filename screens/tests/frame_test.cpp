@@ -1,0 +1,103 @@
+// The per-frame checks: the open-request mailbox, the sound progress, the gallery's orientation and
+// the pinch zoom of the full-window picture.
+#include "engine/ui_controls.h"
+#include "screens/tests/screen_test.h"
+
+namespace zeko::screentest {
+namespace {
+
+using Frame = ScreenTest;
+
+TEST_F(Frame, ARequestPostedBeforeTheFirstRebuildIsCarriedOutInTheNextFrame) {
+    EXPECT_FALSE(modal->ReadyFilesModalWindows);
+    EXPECT_TRUE(modal->CallOnTargetFoundModalWindow("T7"));
+    EXPECT_TRUE(modal->OnTargetFoundModalWindowBool);
+    EXPECT_EQ(modal->strFlagBackButton, "Scan");
+    EXPECT_FALSE(Logged("OnTargetFoundModalWindowBool: true"));
+    Frames(1);
+    EXPECT_TRUE(Logged("OnTargetFoundModalWindowBool: true"));
+    EXPECT_TRUE(Logged("OnTargetFoundModalWindow: T7"));
+    EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+    EXPECT_FALSE(E("HomePanel").activeSelf());
+    EXPECT_FALSE(modal->Search_Target);
+    EXPECT_FALSE(modal->ReadyFilesModalWindows);
+    Frames(1);
+    EXPECT_EQ(LoggedCount("OnTargetFoundModalWindow: T7"), 1);
+}
+
+TEST_F(Frame, AHomePagerRequestSetsTheSliderHomeBackLabelAndArmsTheOpen) {
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    modal->OpenHomePanel();
+    EXPECT_FALSE(modal->Search_Target);
+    EXPECT_TRUE(modal->CallOnTargetHomePagerPlayFavorit("T1"));
+    EXPECT_TRUE(modal->Search_Target);
+    EXPECT_TRUE(modal->HomePagerPlayFavorit);
+    modal->strFlagBackButton = "Scan";  // whatever came in between, the pager's request wins
+    Frames(1);
+    EXPECT_FALSE(modal->HomePagerPlayFavorit);
+    EXPECT_EQ(modal->strFlagBackButton, "SliderHome");
+    EXPECT_EQ(modal->TargetNameFound, "T1");
+    EXPECT_EQ(modal->intTargetNum, 0);
+    EXPECT_TRUE(E("HomeButtonImageActive").activeSelf());
+    EXPECT_FALSE(E("NavigationPanel").activeSelf());
+}
+
+TEST_F(Frame, OpeningWhileTheLatchIsOffChangesNothing) {
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    modal->OpenHomePanel();
+    modal->OnTargetFoundModalWindow("T1");
+    EXPECT_EQ(modal->TargetNameFound, "");
+    EXPECT_TRUE(E("NavigationPanel").activeSelf());
+    EXPECT_TRUE(E("HomeButtonImageActive").activeSelf());
+}
+
+TEST_F(Frame, SoundProgressFollowsTheClipAndEndsExactlyAtItsLength) {
+    Slider* slider = E("Systems").AddComponent<Slider>();
+    Image* button = E("Systems").AddComponent<Image>();
+    float played = 1;
+    modal->currentSound = {slider, button, m_sprites.Get("Play"), [&] { return played; }, [] { return 4.0f; }};
+    modal->sound_plays = true;
+    Frames(1);
+    EXPECT_FLOAT_EQ(slider->value(), 0.25f);
+    played = 4;
+    Frames(1);
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_FALSE(modal->sound_plays);
+    EXPECT_EQ(button->sprite->name, "Play");
+}
+
+TEST_F(Frame, GalleryFullScreenFollowsTheOrientation) {
+    struct Case {
+        DeviceOrientation orientation;
+        int fullScreen;
+        bool changes;
+        bool galleryFullscreen;
+    };
+    for (const Case& c : {Case{DeviceOrientation::LandscapeLeft, 0, true, true}, Case{DeviceOrientation::LandscapeRight, 0, true, true},
+                          Case{DeviceOrientation::Portrait, 1, true, false}, Case{DeviceOrientation::FaceUp, 1, false, true},
+                          Case{DeviceOrientation::PortraitUpsideDown, 0, false, true}}) {
+        modal->fullwindowActive = true;
+        modal->current_FullScreenGallery = c.fullScreen;
+        modal->gallery_fullscreen = !c.galleryFullscreen;
+        scene->screen().orientation = c.orientation;
+        Frames(1);
+        EXPECT_EQ(modal->gallery_fullscreen, c.changes ? c.galleryFullscreen : !c.galleryFullscreen) << int(c.orientation);
+    }
+}
+
+TEST_F(Frame, PinchingShrinksOrEnlargesTheFullWindowPicture) {
+    Element& artwork = E("Systems");
+    modal->ArtworkImage = &artwork;
+    modal->fullwindowActive = true;
+    // Fingers 400 pixels apart that were 200 apart a frame ago: spread, so the picture grows by 1.
+    scene->input().touches = {{0, {500, 1000}, {100, 0}, TouchPhase::Moved}, {1, {100, 1000}, {-100, 0}, TouchPhase::Moved}};
+    Frames(1);
+    EXPECT_FLOAT_EQ(artwork.rt.localScale.x, 2);
+    EXPECT_FLOAT_EQ(artwork.rt.localScale.z, 2);
+    scene->input().touches.resize(1);
+    Frames(1);
+    EXPECT_FLOAT_EQ(artwork.rt.localScale.x, 2);
+}
+
+} // namespace
+} // namespace zeko::screentest

@@ -1,0 +1,219 @@
+#include "screens/tests/screen_test.h"
+
+#include <sstream>
+
+#include "engine/scenefile/binder.h"
+#include "engine/scenefile/scene_loader.h"
+#include "engine/ui_graphics.h"
+
+namespace zeko::screentest {
+
+namespace {
+
+Result<std::shared_ptr<Texture>> FromText(const std::string& text, const std::string& source) {
+    int width = 4, height = 3;
+    std::istringstream in(text);
+    if (int w = 0, h = 0; in >> w >> h && w > 0 && h > 0) {
+        width = w;
+        height = h;
+    }
+    auto texture = Texture::Create(0, 0, source);
+    texture->width = width;
+    texture->height = height;
+    return texture;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Texture>> FakeImageCodec::Decode(const std::vector<std::uint8_t>& bytes, std::string source) {
+    ++decoded;
+    return FromText(std::string(bytes.begin(), bytes.end()), source);
+}
+
+Result<std::shared_ptr<Texture>> FakeImageCodec::DecodeFile(const std::string& path) {
+    ++decoded;
+    return FromText(testing::FileBytes(path), path);
+}
+
+ScreenTest::ScreenTest()
+    : m_sink(AddLogSink([this](LogLevel level, std::string_view line) {
+          (level == LogLevel::Error ? errors : lines).emplace_back(line);
+      })) {
+    SetConsoleLog(false);
+    Services services;
+    services.text = &m_text;
+    services.sprites = &m_sprites;
+    services.images = &m_codec;
+    services.urls = &m_urls;
+    scene = std::make_unique<Scene>(services);
+    scene->screen().width = 1440;
+    scene->screen().height = 2560;
+    scene->screen().safeArea = {0, 0, 1440, 2560};
+    scene->application().persistentDataPath = m_data.path();
+    auto loaded = LoadSceneText(*scene, TestSceneYaml(), "screen test scene");
+    if (!loaded) ADD_FAILURE() << loaded.error();
+
+    Element* systems = scene->Find("Systems");
+    SyncSettings settings;
+    settings.host = "zeko-test.invalid";
+    settings.dataFolder = m_data.path();
+    sync = systems->AddComponent<PrepareTargetFeatures>(settings);
+    // The sync controller only provides its tables, paths and flags here; its chain does not run.
+    sync->enabled = false;
+    sync->urlsave = "C:\\zekoContent\\zeko-test.invalid\\376_122\\";
+    sync->urlsaveAndroid = kRoom;
+    sync->urlGetfromServerFTP = "https://zeko-test.invalid/TOKEN/376/122/";
+    sync->strAppVersion = "1.0.0-test";
+    multi = systems->AddComponent<PanelMultiApp>();
+    modal = systems->AddComponent<ModalWindow>();
+    persons = systems->AddComponent<PersonTargetPanel>();
+    pager = E("HomePageHolder").AddComponent<HomePageSwiper>();
+    homeDrag = E("HomePanelScroll").AddComponent<CheckForDrag>();
+    E("PersonTargetScroll").AddComponent<CheckForDrag>();
+    favouritesDrag = E("MyFavouritesScroll").AddComponent<CheckForDrag>();
+    auto* scan = E("ARCamera").AddComponent<ScanRecognition>();
+
+    for (auto bound : {multi->Bind(scene->root()), modal->Bind(scene->root()), pager->Bind(scene->root())})
+        if (!bound) ADD_FAILURE() << bound.error();
+    multi->Connect(sync);
+    modal->objPTF = sync;
+    modal->objPMA = multi;
+    modal->objPTP = persons;
+    modal->objHPS = pager;
+    modal->containerHPS = &E("HomePageHolder");
+    persons->ObjPTF = sync;
+    persons->ObjModalWindow = modal;
+    pager->ObjMW = modal;
+    pager->objPTF = sync;
+    for (const char* area : {"HomePanelScroll", "PersonTargetScroll", "MyFavouritesScroll"}) {
+        auto* watcher = E(area).GetComponent<CheckForDrag>();
+        watcher->objMW = modal;
+        watcher->HomePanelScrollbar = &E("HomePanelScrollbar");
+        watcher->PersonTargetScrollbar = &E("PersonTargetScrollbar");
+        watcher->FavouriteScrollbar = &E("FavouriteScrollbar");
+    }
+    scan->objMW = modal;
+    scan->recogniser = &recogniser;
+    Frames(1);
+}
+
+ScreenTest::~ScreenTest() {
+    scene.reset();
+    RemoveLogSink(m_sink);
+    SetConsoleLog(true);
+}
+
+void ScreenTest::Frames(int count) {
+    for (int i = 0; i < count; ++i) scene->Frame(SimulatedClock::kStep);
+}
+
+void ScreenTest::RunSeconds(float seconds) { Frames(int(std::lround(seconds / SimulatedClock::kStep))); }
+
+Element& ScreenTest::E(const std::string& name) {
+    Element* e = scene->Find(name);
+    if (!e) {
+        ADD_FAILURE() << "no element " << name;
+        static Element none("none");
+        return none;
+    }
+    return *e;
+}
+
+void ScreenTest::Tap(const std::string& name) {
+    const Vec2 at = E(name).ScreenRect().Center();
+    scene->input().pointerQueue.push_back({PointerAction::Down, 0, at, false});
+    scene->input().pointerQueue.push_back({PointerAction::Up, 0, at, false});
+    Frames(1);
+}
+
+void ScreenTest::Drag(const std::string& name, float dx, float dy, int steps, bool release) {
+    m_dragAt = E(name).ScreenRect().Center();
+    scene->input().pointerQueue.push_back({PointerAction::Down, 0, m_dragAt, true});
+    Frames(1);
+    for (int i = 0; i < steps; ++i) {
+        m_dragAt += Vec2{dx / float(steps), dy / float(steps)};
+        scene->input().pointerQueue.push_back({PointerAction::Move, 0, m_dragAt, false});
+        Frames(1);
+    }
+    if (release) EndDrag();
+}
+
+void ScreenTest::EndDrag() {
+    scene->input().pointerQueue.push_back({PointerAction::Up, 0, m_dragAt, false});
+    Frames(1);
+}
+
+void ScreenTest::PutRoomFile(const std::string& relative, const std::string& bytes) {
+    testing::PutFile(RoomRoot() + relative, bytes);
+}
+
+void ScreenTest::SetTables(StringTable targets, StringTable content) {
+    sync->TargetsListObj = std::make_shared<const StringTable>(std::move(targets));
+    sync->ContentControlAll = std::make_shared<const StringTable>(std::move(content));
+}
+
+void ScreenTest::Rebuild(StringTable targets, StringTable content) {
+    SetTables(std::move(targets), std::move(content));
+    sync->ReadyTargets = true;
+    Frames(1);
+}
+
+bool ScreenTest::Logged(const std::string& line) const { return LoggedCount(line) > 0; }
+
+int ScreenTest::LoggedCount(const std::string& line) const {
+    int n = 0;
+    for (const std::string& l : lines) n += l == line;
+    return n;
+}
+
+StringRow TargetRecord(const std::string& id, const std::string& title, bool home, bool demo, const std::string& picture) {
+    StringRow r(13);
+    r[0] = id;
+    r[2] = picture;
+    r[3] = home ? "1" : "0";
+    r[4] = demo ? "1" : "0";
+    r[6] = "TARGET";
+    r[7] = title;
+    r[10] = "2024-03-07 14:05";
+    r[11] = "Über " + title;
+    return r;
+}
+
+StringRow MediaRecord(const std::string& id, const std::string& kind, const std::string& file, const std::string& storage,
+                      const std::string& column5, const std::string& column8, const std::string& column9) {
+    StringRow r(13);
+    r[0] = id;
+    r[2] = file;
+    r[4] = storage;
+    r[5] = column5;
+    r[6] = kind;
+    r[8] = column8;
+    r[9] = column9;
+    return r;
+}
+
+StringRow ListRecord(const std::string& id, const std::string& kind, const std::string& picture, const std::string& title) {
+    StringRow r(13);
+    r[0] = id;
+    r[2] = picture;
+    r[6] = kind;
+    r[7] = title;
+    return r;
+}
+
+StringRow MemberRecord(const std::string& targetId, const std::string& kind, const std::string& listId) {
+    StringRow r(13);
+    r[0] = targetId;
+    r[3] = listId;
+    r[6] = kind;
+    return r;
+}
+
+StringRow TargetRow(const std::string& id, const std::string& flags) {
+    StringRow r(8);
+    r[0] = id;
+    for (std::size_t k = 0; k < 7 && k < flags.size(); ++k) r[k + 1] = std::string(1, flags[k]);
+    return r;
+}
+
+} // namespace zeko::screentest
