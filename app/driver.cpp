@@ -19,7 +19,16 @@ Driver::Driver(Scene& scene, Frontend& frontend, Clock& clock, DriverHooks hooks
                std::string deadlineText)
     : m_scene(scene), m_frontend(frontend), m_clock(clock), m_hooks(std::move(hooks)), m_deadline(deadline),
       m_deadlineText(std::move(deadlineText)) {
-    if (m_hooks.http) m_scene.tasks().SetTransferPump([http = m_hooks.http] { http->Pump(); });
+    // The extra resume passes sleep on the sockets instead of spinning.
+    if (m_hooks.http)
+        m_scene.tasks().SetTransferPump([http = m_hooks.http] {
+            http->WaitForActivity(std::chrono::milliseconds(1));
+            http->Pump();
+        });
+    // With the real clock a frame would otherwise sleep most of its time while a chain of
+    // downloads waits; on these machines a transfer left over a sleep also answers slowly, so a
+    // sync took 17 times as long as curl. The passes run only while transfers are awaited.
+    if (!m_clock.simulated()) m_scene.tasks().SetTransferBudget(kRealClockTransferBudget);
 }
 
 bool Driver::quitRequested() const { return m_scene.application().quitRequested; }

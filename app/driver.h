@@ -33,6 +33,9 @@ public:
     static constexpr int kIdleFrames = 10;
     // How long `settle` may take, in real time (transfers take real time even when simulated).
     static constexpr std::chrono::seconds kSettleLimit{30};
+    // Seconds of a real-clock frame that the resume passes for finished transfers may take: three
+    // quarters of a frame at 60 frames a second, the rest left to the frame's own work.
+    static constexpr double kRealClockTransferBudget = 0.012;
 
     using Deadline = std::chrono::steady_clock::time_point;
     Driver(Scene& scene, Frontend& frontend, Clock& clock, DriverHooks hooks, Deadline deadline,
