@@ -129,7 +129,7 @@ AppStart::AppStart(StartOptions options)
     services.images = &m_codec;
     m_scene = std::make_unique<Scene>(services);
     m_scene->application().persistentDataPath = m_options.dataDir;
-    m_scene->application().version = kVersion;
+    m_scene->application().version = m_options.version;
     auto loaded = LoadSceneFile(*m_scene, fs::path(ZEKO_SYNC_ASSETS_DIR) / "scene/main.yaml");
     if (!loaded) throw std::runtime_error(loaded.error());
 

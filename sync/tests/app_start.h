@@ -68,6 +68,7 @@ struct StartOptions {
     std::string caFile;
     CurlHttpSettings http;  // connect-to and time-outs; caFile is filled in from above
     Clock* clock = nullptr;  // null: the simulated clock
+    std::string version = kVersion;
 };
 
 // One start of the app.
