@@ -81,9 +81,15 @@ int main(int argc, char** argv) {
         std::cerr << "zeko-sync-kill-check: the first full run failed\n";
         return 1;
     }
-    const auto span = std::chrono::milliseconds(std::max<int>(50, int(first.seconds * 1000 * 1.2)));
+    // The app's own start-up (scene, fonts) comes before any sync: kills land after most of it.
+    auto idleArgs = Guide(o.work + "/idle", "127.0.0.1:1");
+    idleArgs[4] = "idle";
+    const ChildRun idle = RunChild(idleArgs);
+    const int from = int(idle.seconds * 1000 * 0.8);
+    const int to = std::max(from + 50, int(first.seconds * 1000 * 1.1));
     std::cout << "zeko-sync-kill-check: " << layout.size() << " files, full run " << int(first.seconds * 1000)
-              << " ms; " << o.rounds << " rounds, seed " << o.seed << "\n";
+              << " ms, start-up " << int(idle.seconds * 1000) << " ms; kills " << from << "-" << to << " ms after the start; "
+              << o.rounds << " rounds, seed " << o.seed << "\n";
 
     std::mt19937 random(o.seed);
     int failures = 0, kills = 0, fullRuns = 0;
@@ -117,7 +123,7 @@ int main(int argc, char** argv) {
         }
         const int killsThisRound = 1 + int(random() % 3);
         for (int k = 0; k < killsThisRound; ++k) {
-            const auto after = std::chrono::milliseconds(1 + random() % std::uint64_t(span.count()));
+            const auto after = std::chrono::milliseconds(from + int(random() % std::uint64_t(to - from)));
             kills += RunChild(Guide(data, host), after).killed;
         }
         const ChildRun check = RunChild(Guide(data, host));
