@@ -2,6 +2,7 @@
 // the openers of the favourites and person lists, as far as the rebuild and the navigation use
 // them.
 #include <cmath>
+#include <unordered_map>
 
 #include "common/local_files.h"
 #include "common/confined_path.h"
@@ -293,11 +294,20 @@ void ModalWindow::LoadFavouritesSlot(const std::string& favouritesText) {
         const std::size_t brace = piece.find('{');
         ids.emplace_back(Trim(piece.substr(0, brace)));
     }
+    // One pass over the table collects each favourite's "TARGET" rows in table order; the rows
+    // then follow the file's order.
+    std::unordered_map<std::string_view, RowList> byId;
+    for (const std::string& id : ids) byId.emplace(id, RowList{});
+    for (const StringRow& record : *ContentControlsModal)
+        if (Field(record, 6) == "TARGET")
+            if (auto found = byId.find(Field(record, 0)); found != byId.end())
+                found->second.push_back(SharedRow(ContentControlsModal, &record));
     RowList& rows = ArrContentList[intFavoriteList];
     rows.clear();
-    for (const std::string& id : ids)
-        for (const StringRow& record : *ContentControlsModal)
-            if (Field(record, 6) == "TARGET" && Field(record, 0) == id) rows.push_back(SharedRow(ContentControlsModal, &record));
+    for (const std::string& id : ids) {
+        const RowList& of = byId[id];
+        rows.insert(rows.end(), of.begin(), of.end());
+    }
 
     OpenWindow(slot, ListShape(), int(rows.size()), [this, &rows](int index, bool onTop) {
         AddFavoriteThumbnailPanelPrefab(rows[index], index, onTop);

@@ -30,9 +30,9 @@
 #include "screens/scan_recogniser.h"
 #include "sync/prepare_target_features.h"
 
-namespace zeko::screentest {
+#include "screens/tests/screen_test_scene.h"
 
-std::string TestSceneYaml();
+namespace zeko::screentest {
 
 // Pictures "decode" to the size written in the file ("640 480"), or 4 × 3; enough to see which
 // file a picture came from and its aspect ratio.

@@ -1,0 +1,66 @@
+#pragma once
+// A headless main screen for the benchmarks: the scene (the app's own scene files, or the tests'
+// inline scene), the controllers wired as scene assembly wires them, and a store written to a
+// temporary folder: targets with their feature folders and a content table of a given size.
+#include <memory>
+#include <string>
+
+#include "common/string_table.h"
+#include "common/tests/temp_folder.h"
+#include "engine/headless_services.h"
+#include "engine/scene.h"
+#include "multiroom/panel_multi_app.h"
+#include "screens/home_page_swiper.h"
+#include "screens/modal_window.h"
+#include "screens/person_target_panel.h"
+#include "sync/prepare_target_features.h"
+
+namespace zeko::bench {
+
+// Pictures "decode" to the size written in the file, without reading pixels.
+class SizeOnlyCodec final : public ImageCodec {
+public:
+    Result<std::shared_ptr<Texture>> Decode(const std::vector<std::uint8_t>& bytes, std::string source) override;
+    Result<std::shared_ptr<Texture>> DecodeFile(const std::string& path) override;
+    Result<std::vector<std::uint8_t>> EncodePng(const Texture&) override { return Error{"not here"}; }
+};
+
+enum class SceneSource { AppScene, TestScene };
+
+struct StoreShape {
+    int targets = 0;
+    int records = 0;      // content records in all, the "TARGET" records included
+    int homePages = 0;    // targets marked for the home pager
+    int categories = 0;
+    int routes = 0;
+    int favourites = 0;
+};
+
+class ScreenBench {
+public:
+    static constexpr const char* kRoom = "/zekoContent/zeko-bench.invalid/376_122/";
+
+    // Null with the reason in `error` when the scene does not load or bind.
+    static std::unique_ptr<ScreenBench> Make(SceneSource source, std::string& error);
+
+    // Writes the store's folders and pictures and hands the sync controller its tables.
+    void WriteStore(const StoreShape& shape);
+    // ReadyTargets and frames until the main screen and the pager are built.
+    void BuildScreen();
+    // Destroys the rows and tiles a rebuild appends, so the next rebuild starts from the same screen.
+    void ClearListRows();
+    std::string RoomRoot() const { return folder.path() + kRoom; }
+
+    testing::TempFolder folder;
+    HeadlessTextMeasurer text;
+    HeadlessSpriteLibrary sprites;
+    SizeOnlyCodec codec;
+    std::unique_ptr<Scene> scene;
+    PrepareTargetFeatures* sync = nullptr;
+    PanelMultiApp* multi = nullptr;
+    ModalWindow* modal = nullptr;
+    HomePageSwiper* pager = nullptr;
+    PersonTargetPanel* persons = nullptr;
+};
+
+} // namespace zeko::bench
