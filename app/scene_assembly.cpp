@@ -9,6 +9,7 @@
 #include "engine/scenefile/binder.h"
 #include "engine/scenefile/scene_loader.h"
 #include "multiroom/panel_multi_app.h"
+#include "screens/check_for_drag.h"
 #include "screens/home_page_swiper.h"
 #include "screens/modal_window.h"
 #include "screens/person_target_panel.h"
@@ -69,21 +70,51 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     auto* modal = systems->AddComponent<ModalWindow>();
     auto* person = systems->AddComponent<PersonTargetPanel>();
     auto* panel = systems->AddComponent<PanelMultiApp>();
-    auto* swiper = systems->AddComponent<HomePageSwiper>();
+    // The home pager sits on the element it moves.
+    Element* pager = scene.Find("HomePageHolder");
+    auto* swiper = (pager ? pager : systems)->AddComponent<HomePageSwiper>();
 
     std::string problems;
-    for (auto bound : {prepare->Bind(scene.root()), panel->Bind(scene.root())})
+    for (auto bound : {prepare->Bind(scene.root()), panel->Bind(scene.root()), modal->Bind(scene.root()), swiper->Bind(scene.root())})
         if (!bound) problems += (problems.empty() ? "" : "\n") + bound.error();
     if (!problems.empty()) return Error{problems};
     prepare->Connect({modal, panel, person, swiper});
     modal->Connect(prepare);
+    modal->objPMA = panel;
+    modal->objPTP = person;
+    modal->objHPS = swiper;
+    modal->containerHPS = pager;
+    person->ObjPTF = prepare;
+    person->ObjModalWindow = modal;
+    swiper->ObjMW = modal;
+    swiper->objPTF = prepare;
     panel->Connect(prepare);
 
-    // Single-room: the store is complete and the main screen built on it; multi-room: the
-    // multi-room screen is up.
-    m_ready = [prepare, modal, panel] {
+    // The navigation bar hides while the home, person or favourites list is dragged.
+    Binder lists(scene.root());
+    Element* homeBar = lists.Element("HomePanelScrollbar");
+    Element* personBar = lists.Element("PersonTargetScrollbar");
+    Element* favouriteBar = lists.Element("FavouriteScrollbar");
+    std::vector<Element*> areas = {lists.Element("HomePanelScroll"), lists.Element("PersonTargetScroll"), lists.Element("MyFavouritesScroll")};
+    Element* camera = lists.Element("ARCamera");
+    if (auto r = lists.Finish("scene assembly"); !r) return r;
+    for (Element* area : areas) {
+        auto* watcher = area->AddComponent<CheckForDrag>();
+        watcher->objMW = modal;
+        watcher->HomePanelScrollbar = homeBar;
+        watcher->PersonTargetScrollbar = personBar;
+        watcher->FavouriteScrollbar = favouriteBar;
+    }
+    // The scan view's recognition; this machine has no camera, so it never recognises anything.
+    auto* scan = camera->AddComponent<ScanRecognition>();
+    scan->objMW = modal;
+    scan->recogniser = &m_recogniser;
+
+    // Single-room: the store is complete, the main screen built on it and the home pager's pages
+    // built; multi-room: the multi-room screen is up.
+    m_ready = [prepare, modal, panel, swiper] {
         if (prepare->MultiApp) return panel->MultiAppScreenShown();
-        return prepare->ReadyTargets && modal->ReadyFilesModalWindows;
+        return prepare->ReadyTargets && modal->ReadyFilesModalWindows && swiper->startReady;
     };
     return {};
 }
