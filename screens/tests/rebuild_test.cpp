@@ -232,7 +232,10 @@ TEST_P(RebuildDesignSwitches, ChooseTheListsOfTheHomePanel) {
 
 INSTANTIATE_TEST_SUITE_P(All, RebuildDesignSwitches,
                          ::testing::Values(SwitchCase{"1", "1", false, true, 2, 1}, SwitchCase{"1", "0", true, false, 2, 0},
-                                           SwitchCase{"0", "1", false, true, 0, 1}, SwitchCase{"0", "0", false, false, 0, 0}));
+                                           SwitchCase{"0", "1", false, true, 0, 1}, SwitchCase{"0", "0", false, false, 0, 0}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
+                             return "Themen" + info.param.themen + "Routhe" + info.param.routhe;
+                         });
 
 TEST_F(RebuildAfterSync, FiveCategoriesMakeThreeRowsOfTiles) {
     PutRoomFile("category/c1.jpg", "800 600");
