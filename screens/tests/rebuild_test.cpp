@@ -208,7 +208,8 @@ TEST_P(RebuildGrouping, MatchesAScanPerTarget) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RoomSizes, RebuildGrouping, ::testing::Values(12, 1500));
+INSTANTIATE_TEST_SUITE_P(RoomSizes, RebuildGrouping, ::testing::Values(12, 1500),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Targets"; });
 
 struct SwitchCase {
     std::string themen, routhe;
