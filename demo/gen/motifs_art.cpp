@@ -185,17 +185,27 @@ void PaintLogo(Paint& p)
 {
     const float w = p.w(), h = p.h();
     Color ink = p.Accent(0x164C73);
+    // A light ink is meant for a dark bar behind the transparent ground: the emblem is then drawn
+    // as a ring with the temple inside, so the bar's colour shows through, and the line below the
+    // name is the ink a little faded rather than darkened.
+    const bool light = 0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b > 0.6f;
     // An emblem of a temple front in a disc, then the name and the line below it.
     float r = h * 0.38f, cx = h * 0.5f, cy = h * 0.5f;
-    p.canvas.FillCircle(cx, cy, r, ink);
-    Color white{1, 1, 1, 1};
-    p.canvas.FillPolygon({{cx - r * 0.62f, cy - r * 0.22f}, {cx, cy - r * 0.62f}, {cx + r * 0.62f, cy - r * 0.22f}}, white);
+    Color temple{1, 1, 1, 1};
+    if (light) {
+        p.canvas.StrokeEllipse(cx, cy, r - h * 0.02f, r - h * 0.02f, h * 0.04f, ink);
+        temple = ink;
+    } else {
+        p.canvas.FillCircle(cx, cy, r, ink);
+    }
+    p.canvas.FillPolygon({{cx - r * 0.62f, cy - r * 0.22f}, {cx, cy - r * 0.62f}, {cx + r * 0.62f, cy - r * 0.22f}}, temple);
     for (int i = 0; i < 4; ++i)
-        p.canvas.FillRect(cx - r * 0.5f + i * r * 0.31f, cy - r * 0.12f, r * 0.14f, r * 0.5f, white);
-    p.canvas.FillRect(cx - r * 0.62f, cy + r * 0.42f, r * 1.24f, r * 0.12f, white);
+        p.canvas.FillRect(cx - r * 0.5f + i * r * 0.31f, cy - r * 0.12f, r * 0.14f, r * 0.5f, temple);
+    p.canvas.FillRect(cx - r * 0.62f, cy + r * 0.42f, r * 1.24f, r * 0.12f, temple);
     float tx = h * 1.05f;
     float titleH = DrawText(p.canvas, p.fonts, p.recipe.caption, tx, h * 0.16f, {Face::SerifBold, h * 0.26f, ink, Align::Left, w - tx, false});
-    DrawText(p.canvas, p.fonts, p.recipe.subcaption, tx, h * 0.16f + titleH, {Face::Sans, h * 0.13f, Shade(ink, 0.8f), Align::Left, w - tx, false});
+    Color line = light ? Color{ink.r, ink.g, ink.b, 0.78f} : Shade(ink, 0.8f);
+    DrawText(p.canvas, p.fonts, p.recipe.subcaption, tx, h * 0.16f + titleH, {Face::Sans, h * 0.13f, line, Align::Left, w - tx, false});
 }
 
 } // namespace zeko::demo
