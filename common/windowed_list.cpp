@@ -68,8 +68,11 @@ WindowedPage PageWindowedSlot(WindowedListSlot& slot, const WindowedListShape& s
         top = true;
     }
 
-    if (slot.HandleScroll && slot.HandleScroll->rt.anchorMin.y == 0 && slot.intBootomPosition + 1 < slot.intResultCount &&
-        content->ChildCount() > 0) {
+    // A handle that fills its track (a list not measured yet, or one that fits) says nothing about
+    // the bottom, even though its lower anchor is 0.
+    const Element* handle = slot.HandleScroll;
+    const bool atBottom = handle && handle->rt.anchorMin.y == 0 && handle->rt.anchorMax.y - handle->rt.anchorMin.y < 1;
+    if (atBottom && slot.intBootomPosition + 1 < slot.intResultCount && content->ChildCount() > 0) {
         slot.Update_Panel = false;
         Element* first = content->GetChild(0);
         slot.floatTopPosition = -first->localPosition().y;

@@ -56,7 +56,9 @@ enum class WindowedPage { None, BroughtBackTop, AddedBottom, Both };
 // Scrolling back above floatTopPosition removes the last row and brings the row above the window
 // back at the top; the scrollbar's handle touching the bottom removes the first row and adds the
 // next one at the bottom (setting the handle's lower anchor to 0.25, so the same frame cannot add
-// another). Removed rows are destroyed at the end of the frame, as the engine destroys.
+// another). A handle that fills its whole track does not count as touching the bottom: it is a
+// list whose scrollbar has not measured it yet (a panel never shown), not one scrolled down.
+// Removed rows are destroyed at the end of the frame, as the engine destroys.
 WindowedPage PageWindowedSlot(WindowedListSlot& slot, const WindowedListShape& shape, const WindowedRowMaker& make);
 
 } // namespace zeko

@@ -23,7 +23,8 @@ protected:
         content->rt.pivot = {0.5f, 1};
         content->rt.sizeDelta = {0, 0};
         handle = scene.root().AppendChild(std::make_unique<Element>("Handle"));
-        handle->rt.anchorMin = {0, 0.5f};
+        handle->rt.anchorMin = {0, 0.5f};  // a handle of 0.4 of the track: the list is longer than its view
+        handle->rt.anchorMax = {1, 0.9f};
         slot.rectPanelContent = content;
         slot.HandleScroll = handle;
         make = [this](int index, bool onTop) {
@@ -144,6 +145,16 @@ TEST_F(CommonWindowedList, BringingBackAtTheTopUsesTheShapesExtraOffset) {
     EXPECT_EQ(slot.intTopPosition, 1);
     EndFrame();
     EXPECT_EQ(Rows().front(), "2");
+}
+
+TEST_F(CommonWindowedList, AHandleFillingItsTrackIsNoBottom) {
+    ResetWindowedSlot(slot);
+    OpenWindow(slot, shape, 7, make);
+    handle->rt.anchorMin = {0, 0};  // as the scene lays out a handle its scrollbar has not sized yet
+    handle->rt.anchorMax = {1, 1};
+    EXPECT_EQ(PageWindowedSlot(slot, shape, make), WindowedPage::None);
+    handle->rt.anchorMax = {1, 0.6f};
+    EXPECT_EQ(PageWindowedSlot(slot, shape, make), WindowedPage::AddedBottom);
 }
 
 TEST_F(CommonWindowedList, AClosedOrUnpagedSlotIsLeftAlone) {

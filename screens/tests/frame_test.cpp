@@ -101,3 +101,45 @@ TEST_F(Frame, PinchingShrinksOrEnlargesTheFullWindowPicture) {
 
 } // namespace
 } // namespace zeko::screentest
+
+namespace zeko::screentest {
+namespace {
+
+using FavouritesPaging = ScreenTest;
+
+std::vector<std::string> Rows(ScreenTest& t) {
+    std::vector<std::string> names;
+    for (const auto& row : t.E("FavouritesContentField").children())
+        if (!row->IsDestroyPending()) names.push_back(row->name());
+    return names;
+}
+
+// Seven favourites: six rows; scrolling to the bottom brings the seventh, back to the top the first.
+TEST_F(FavouritesPaging, ScrollingTheListReplacesRowsAtItsEnds) {
+    std::string file;
+    StringTable content;
+    for (int n = 0; n < 7; ++n) {
+        file += "T" + std::to_string(n) + "{Ziel}\n";
+        content.push_back(TargetRecord("T" + std::to_string(n), "Ziel " + std::to_string(n)));
+    }
+    PutRoomFile("MyFavorites.txt", file);
+    Rebuild({}, content);
+    modal->OpenMyFavouritesPanel();
+    Frames(2);
+    ASSERT_EQ(Rows(*this), (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+
+    Drag("MyFavouritesScroll", 0, 2500);  // the list moves up: its bottom comes into view
+    Frames(30);
+    EXPECT_EQ(Rows(*this), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(modal->slots[2].intTopPosition, 0);
+    EXPECT_EQ(modal->slots[2].intBootomPosition, 6);
+
+    Drag("MyFavouritesScroll", 0, -5000);  // pulled down past the top
+    Frames(30);
+    EXPECT_EQ(Rows(*this), (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(modal->slots[2].intTopPosition, -1);
+    EXPECT_FALSE(modal->slots[2].TopDestroy);
+}
+
+} // namespace
+} // namespace zeko::screentest
