@@ -3,6 +3,7 @@
 #include "engine/element.h"
 #include "engine/scenefile/binder.h"
 #include "engine/state.h"
+#include "engine/ui_graphics.h"
 #include "engine/ui_misc.h"
 #include "sync/prepare_target_features.h"
 
@@ -10,12 +11,14 @@ namespace zeko {
 
 namespace {
 
-void SetCanvasDrawn(Element* element, bool drawn) {
-    if (!element) return;
-    if (auto* canvas = element->GetComponent<Canvas>()) canvas->enabled = drawn;
+// The synchronisation's own test scenes have only the layers, so the panels bind when present.
+template <class T>
+T* Optional(Element& root, std::string_view name) {
+    Element* e = root.Find(name);
+    return e ? e->GetComponent<T>() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 Result<void> PanelMultiApp::Bind(Element& root) {
     Binder b(root);
@@ -26,7 +29,21 @@ Result<void> PanelMultiApp::Bind(Element& root) {
     TopNewsMultiApp = root.Find("TopNewsMultiApp");
     CategoriesPanelMultiApp = root.Find("CategoriesPanelMultiApp");
     CategorySliderViewportMultiApp = root.Find("CategorySliderViewportMultiApp");
+    CategoryContentMultiApp = root.Find("CategoryContentMultiApp");
+    ContentMultiApp = root.Find("ContentMultiApp");
     MainCanvasHUD = root.Find("MainCanvasHUD");
+    MarkerCanvas = root.Find("MarkerCanvas");
+    TopPanelMultiApp = Optional<Image>(root, "TopPanelMultiApp");
+    TopPanelFieldMultiApp = Optional<Image>(root, "TopPanelFieldMultiApp");
+    SafeImageAndroidMultiApp = Optional<Image>(root, "SafeImageAndroidMultiApp");
+    SafeImageIOSMultiApp = Optional<Image>(root, "SafeImageIOSMultiApp");
+    StartSiteLogoMultiApp = Optional<Image>(root, "StartSiteLogoMultiApp");
+    HamburgerButtonMultiApp = root.Find("HamburgerButtonMultiApp");
+    ImageHamburgerMultiApp = Optional<Image>(root, "ImageHamburgerMultiApp");
+    ImageHamburgerActiveMultiApp = Optional<Image>(root, "ImageHamburgerActiveMultiApp");
+    TopNewsTitleMultiApp = Optional<Text>(root, "TopNewsTitleMultiApp");
+    ImprintTitleMultiApp = Optional<Text>(root, "ImprintTitleMultiApp");
+    DataProtectionTitleMultiApp = Optional<Text>(root, "DataProtectionTitleMultiApp");
     return b.Finish("PanelMultiApp");
 }
 
@@ -41,17 +58,6 @@ void PanelMultiApp::SetUrlGlobalforMultiAppDesign() {
     DesignAppClientUrl = "file://" + DesignAppClientUrlTXT;
 }
 
-void PanelMultiApp::DesignAndContentnMultiApp() {
-    if (m_sync) {
-        ContentControlsMultiAppPanel = m_sync->ContentControlMultiAll;
-        m_sync->ReadyTargetsMultiApp = true;
-    }
-    if (CanvasDownloadPanel) CanvasDownloadPanel->SetActive(false);
-    if (CanvasMultiApp) CanvasMultiApp->SetActive(true);
-    SetCanvasDrawn(CanvasMultiApp, true);
-    SetCanvasDrawn(MainCanvasHUD, false);
-}
-
 bool PanelMultiApp::MultiAppScreenShown() const {
     const Canvas* canvas = CanvasMultiApp ? CanvasMultiApp->GetComponent<Canvas>() : nullptr;
     return CanvasMultiApp && CanvasMultiApp->activeInHierarchy() && (!canvas || canvas->enabled) &&
@@ -61,6 +67,9 @@ bool PanelMultiApp::MultiAppScreenShown() const {
 void PanelMultiApp::DescribeState(StateWriter& out) const {
     out.Field("urlsaveAndroidMultiRooms", urlsaveAndroidMultiRooms);
     out.Field("DesignAppClientUrl", DesignAppClientUrl);
+    out.Field("textDownloadPanelDesign", textDownloadPanelDesign);
+    out.Field("HamburgerPanelFlagMultiApp", HamburgerPanelFlagMultiApp);
+    out.Field("TestTermineTemp", TestTermineTemp);
     out.TableLength("ContentControlsMultiAppPanel", ContentControlsMultiAppPanel->size());
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// PanelMultiApp, the multi-room start screen's controller. So far it holds what the
-// synchronisation reaches into: its layers and panels, the design paths, and the hand-over once
-// the group design is stored (which, until the screen's theming and room list exist, only takes
-// the group table and uncovers the multi-room screen).
+// PanelMultiApp, the multi-room start screen's controller: its layers and panels, the design paths,
+// the theming from the group design once it is stored, and the room list (grouped by room
+// categories or flat). Its menus, tabs, search and notifications come with later screens.
 #include <string>
 
 #include "common/string_table.h"
@@ -12,7 +11,11 @@
 namespace zeko {
 
 class Element;
+class Image;
 class PrepareTargetFeatures;
+class RoomThumbnailButton;
+class Text;
+struct DesignMultiApp;
 
 class PanelMultiApp final : public Behaviour {
 public:
@@ -21,18 +24,40 @@ public:
     Element* CanvasDownloadPanel = nullptr;
     // The download layer that holds the sync controller's DownloadPanel.
     Element* DownloadPanelMultiApp = nullptr;
-    // Panels of the multi-room screen; null while the scene does not have them yet.
+    // Panels of the multi-room screen; null while a scene does not have them.
     Element* WaitCanvas = nullptr;
     Element* TopNewsMultiApp = nullptr;
     Element* CategoriesPanelMultiApp = nullptr;
     Element* CategorySliderViewportMultiApp = nullptr;
+    Element* CategoryContentMultiApp = nullptr;
+    Element* ContentMultiApp = nullptr;
+    // The main screen's layers, switched off while this screen is up.
     Element* MainCanvasHUD = nullptr;
+    Element* MarkerCanvas = nullptr;
+
+    // The top bar.
+    Image* TopPanelMultiApp = nullptr;
+    Image* TopPanelFieldMultiApp = nullptr;
+    Image* SafeImageAndroidMultiApp = nullptr;
+    Image* SafeImageIOSMultiApp = nullptr;
+    Image* StartSiteLogoMultiApp = nullptr;
+    Element* HamburgerButtonMultiApp = nullptr;
+    Image* ImageHamburgerMultiApp = nullptr;
+    Image* ImageHamburgerActiveMultiApp = nullptr;
+    // Titles themed with the top-news font and colour (the imprint and data-protection panels
+    // come with the menu).
+    Text* TopNewsTitleMultiApp = nullptr;
+    Text* ImprintTitleMultiApp = nullptr;
+    Text* DataProtectionTitleMultiApp = nullptr;
 
     std::string urlsaveMultiRooms;
     std::string urlsaveAndroidMultiRooms;
     std::string DesignAppClientUrlTXT;
     std::string DesignAppClientUrl;
+    std::string textDownloadPanelDesign;
     SharedStringTable ContentControlsMultiAppPanel = EmptyStringTable();
+    bool HamburgerPanelFlagMultiApp = false;
+    bool TestTermineTemp = false;
 
     // Binds the layers (every missing one in one error) and whichever panels exist.
     Result<void> Bind(Element& root);
@@ -42,8 +67,17 @@ public:
     void HandleBellImages();
     // The four design path fields, from the sync controller's path record.
     void SetUrlGlobalforMultiAppDesign();
-    // Takes the group table, marks the multi-room screen ready and uncovers it.
+    // Themes the screen from the group design, writes the download-panel design file, builds the
+    // room list and uncovers the screen. Stops after the file when it cannot be written.
     void DesignAndContentnMultiApp();
+    // The strip of room categories, and the rooms of the first one.
+    void CreateCategoryAppButtons();
+    // The rooms outside categories, as one list.
+    void CreateSOLOListRooms();
+    // The rooms of one category, replacing the list; the strip shows that category as selected.
+    void CreateCategoryListRooms(std::string _CategoryID);
+    // Enters a room; loading the chosen room comes with the room switch, so for now it is logged.
+    void OpenRoom(std::string _ARUserID, std::string _ARroomID);
     // The multi-room screen is up: its layer drawn and the download layer gone.
     bool MultiAppScreenShown() const;
 
@@ -51,6 +85,18 @@ public:
     void DescribeState(StateWriter& out) const override;
 
 private:
+    const DesignMultiApp& Design() const;
+    // A picture of the design folder, by file name; a blank or refused name leaves the template's.
+    void LoadDesignPicture(const std::string& name, Image* target);
+    // A room card for a row of the group table under CategoriesPanelMultiApp, placed as the
+    // panel's next card.
+    RoomThumbnailButton* MakeRoomThumbnail(const StringRow& row);
+    void SetRoomPicture(RoomThumbnailButton& card, const std::string& relativePath);
+    // The top news (while shown), the strip and the room list one below the other.
+    void StackAreas();
+    // Sizes the room panel to its cards and lets the scroll content end below the last one.
+    void FitRoomList();
+
     PrepareTargetFeatures* m_sync = nullptr;
 };
 

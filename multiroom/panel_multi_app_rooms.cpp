@@ -1,0 +1,235 @@
+// The room list of the group's start screen: the strip of room categories and the room cards.
+#include <optional>
+
+#include "common/confined_path.h"
+#include "common/hex_color.h"
+#include "common/local_files.h"
+#include "common/text_trim.h"
+#include "engine/element.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/services.h"
+#include "engine/texture.h"
+#include "engine/ui_controls.h"
+#include "engine/ui_graphics.h"
+#include "engine/ui_layout.h"
+#include "multiroom/panel_multi_app.h"
+#include "multiroom/room_rows.h"
+#include "sync/prepare_target_features.h"
+
+namespace zeko {
+
+namespace {
+
+// Group table columns.
+constexpr std::size_t kDescription = 0, kRoomId = 1, kPicture = 3, kKind = 6, kTitle = 7, kUserId = 9, kCategoryId = 10;
+
+// The strip: the first button's place, a button's padding around its label and the gap between
+// buttons; the selected label is larger and bold.
+constexpr float kStripFirstX = 115, kStripY = -94, kStripHeight = 188;
+constexpr float kButtonPadding = 190, kButtonHeight = 119, kButtonGap = 40;
+constexpr float kLabelSize = 54, kSelectedLabelSize = 62;
+
+// The room cards: padding above the first, height and gap, and room left below the last.
+constexpr float kCardPadding = 35, kCardHeight = 357.2f, kCardGap = 35, kListBottom = 400;
+
+std::optional<Color> DesignColour(const std::string& hex) {
+    if (IsBlank(hex)) return std::nullopt;
+    return ParseHexColor(hex);
+}
+
+// Every reader of the group table leaves out its last slot, which the split leaves empty.
+std::size_t RowsToVisit(const StringTable& table) { return table.empty() ? 0 : table.size() - 1; }
+
+void StyleCategoryButton(RoomCategoryButton& button, bool selected, const DesignMultiApp& d) {
+    Text* label = button.RoomCategoryText;
+    if (auto normal = DesignColour(d.GDCategoryButtonBackgroundColor); normal && button.imgRoomCategoryBackground)
+        button.imgRoomCategoryBackground->color = *normal;
+    if (selected) {
+        if (auto colour = DesignColour(d.GDCategoryButtonTextColorActiv); colour && label) {
+            label->color = *colour;
+            label->fontStyle = FontStyle::Bold;
+            label->fontSize = kSelectedLabelSize;
+        }
+        if (auto colour = DesignColour(d.GDCategoryButtonBackgroundColorActiv); colour && button.imgRoomCategoryBackground)
+            button.imgRoomCategoryBackground->color = *colour;
+        return;
+    }
+    if (!label) return;
+    label->fontStyle = FontStyle::Normal;
+    label->fontSize = kLabelSize;
+    if (auto colour = DesignColour(d.GDCategoryButtonTextColor)) label->color = *colour;
+}
+
+} // namespace
+
+void PanelMultiApp::CreateCategoryAppButtons() {
+    if (!CategoryContentMultiApp || !CategoryContentMultiApp->scene()) return;
+    Scene& scene = *CategoryContentMultiApp->scene();
+    const Element* prefab = scene.Template("RoomCategoryButtonPrefabMultiApp");
+    if (!prefab) {
+        LogError("PanelMultiApp: the scene has no template RoomCategoryButtonPrefabMultiApp");
+        return;
+    }
+    // A second design run (an update) builds the strip anew instead of adding to it.
+    for (int i = CategoryContentMultiApp->ChildCount() - 1; i >= 0; --i) scene.DestroyImmediate(CategoryContentMultiApp->GetChild(i));
+
+    const DesignMultiApp& d = Design();
+    const StringTable& table = *ContentControlsMultiAppPanel;
+    float stripWidth = 0;
+    int k = 0;
+    for (std::size_t r = 0; r < RowsToVisit(table); ++r) {
+        const StringRow& row = table[r];
+        if (Field(row, kKind) == "CATEGORYGRUPE") {
+            Element* copy = scene.Instantiate(*prefab, CategoryContentMultiApp);
+            // Named by place, so that scripts and the dump can tell the buttons apart.
+            copy->SetName(std::to_string(k));
+            auto* button = copy->AddComponent<RoomCategoryButton>();
+            if (auto bound = button->Bind(); !bound) {
+                LogError(bound.error());
+                scene.DestroyImmediate(copy);
+                continue;
+            }
+            button->CategoryRoomsID = Field(row, kCategoryId);
+            button->RoomCategoryText->text = Field(row, kTitle);
+            if (auto colour = DesignColour(d.GDCategoryButtonBackgroundColor)) button->imgRoomCategoryBackground->color = *colour;
+            const float labelWidth = button->RoomCategoryText->preferredWidth();
+            copy->rt.sizeDelta = {labelWidth + kButtonPadding, kButtonHeight};
+            // The strip has no layout of its own: each button follows the one before it.
+            copy->rt.anchoredPosition = {kStripFirstX + stripWidth, kStripY};
+            StyleCategoryButton(*button, k == 0, d);
+            const std::string id = button->CategoryRoomsID;
+            button->RoomCategoryBttn->onClick.AddListener([this, id] { CreateCategoryListRooms(id); });
+            stripWidth += labelWidth + kButtonPadding + kButtonGap;
+            if (k == 0) {
+                if (auto colour = DesignColour(d.GDCategoryButtonBackgroundColorActiv)) {
+                    for (std::string_view name : {"SearchTitle", "NewsNotificationTitle"})
+                        if (Element* e = scene.Find(name))
+                            if (auto* image = e->GetComponent<Image>()) image->color = *colour;
+                }
+                CreateCategoryListRooms(button->CategoryRoomsID);
+            }
+            ++k;
+        }
+        CategoryContentMultiApp->rt.sizeDelta = {stripWidth, kStripHeight};
+    }
+}
+
+void PanelMultiApp::CreateCategoryListRooms(std::string _CategoryID) {
+    if (!CategoriesPanelMultiApp || !CategoriesPanelMultiApp->scene()) return;
+    Scene& scene = *CategoriesPanelMultiApp->scene();
+    if (ContentMultiApp) ContentMultiApp->rt.SetOffsetMin({ContentMultiApp->rt.offsetMin().x, 0});
+    for (int i = CategoriesPanelMultiApp->ChildCount() - 1; i >= 0; --i) scene.DestroyImmediate(CategoriesPanelMultiApp->GetChild(i));
+
+    const DesignMultiApp& d = Design();
+    if (CategoryContentMultiApp) {
+        for (int i = CategoryContentMultiApp->ChildCount() - 1; i >= 0; --i)
+            if (auto* button = CategoryContentMultiApp->GetChild(i)->GetComponent<RoomCategoryButton>())
+                StyleCategoryButton(*button, button->CategoryRoomsID == _CategoryID, d);
+    }
+
+    const auto background = DesignColour(d.GDPanelBackgroundColor);
+    const auto textColour = DesignColour(d.GDPanelTextColor);
+    const StringTable& table = *ContentControlsMultiAppPanel;
+    for (std::size_t r = 0; r < RowsToVisit(table); ++r) {
+        const StringRow& row = table[r];
+        if (Field(row, kKind) != "ROOMCATEGORY" || Field(row, kCategoryId) != _CategoryID) continue;
+        RoomThumbnailButton* card = MakeRoomThumbnail(row);
+        if (!card) continue;
+        if (background) {
+            if (auto* image = card->RoomThumbnailBttn->element().GetComponent<Image>()) image->color = *background;
+            card->RoomThumbnailImgBox->color = *background;
+        }
+        if (textColour) {
+            card->RoomThumbnailTitle->color = *textColour;
+            card->RoomThumbnailDescription->color = *textColour;
+        }
+    }
+    FitRoomList();
+}
+
+void PanelMultiApp::CreateSOLOListRooms() {
+    if (!CategoriesPanelMultiApp) return;
+    const StringTable& table = *ContentControlsMultiAppPanel;
+    for (std::size_t r = 0; r < RowsToVisit(table); ++r)
+        if (Field(table[r], kKind) == "SOLOROOMS") MakeRoomThumbnail(table[r]);
+    // Fitted as the category list is, so that the scroll area reaches the last room.
+    FitRoomList();
+}
+
+RoomThumbnailButton* PanelMultiApp::MakeRoomThumbnail(const StringRow& row) {
+    Scene& scene = *CategoriesPanelMultiApp->scene();
+    const Element* prefab = scene.Template("RoomThumbnailButton");
+    if (!prefab) {
+        LogError("PanelMultiApp: the scene has no template RoomThumbnailButton");
+        return nullptr;
+    }
+    const int index = CategoriesPanelMultiApp->ChildCount();
+    Element* copy = scene.Instantiate(*prefab, CategoriesPanelMultiApp);
+    copy->SetName(std::to_string(index));
+    auto* card = copy->AddComponent<RoomThumbnailButton>();
+    if (auto bound = card->Bind(); !bound) {
+        LogError(bound.error());
+        scene.DestroyImmediate(copy);
+        return nullptr;
+    }
+    copy->rt.anchoredPosition.y = -(kCardPadding + float(index) * (kCardHeight + kCardGap));
+    card->RoomThumbnailTitle->text = Field(row, kTitle);
+    card->RoomThumbnailDescription->text = Field(row, kDescription);
+    card->ARUserID = Field(row, kUserId);
+    card->ARroomID = Field(row, kRoomId);
+    SetRoomPicture(*card, Field(row, kPicture));
+    const std::string user = Field(row, kUserId), room = Field(row, kRoomId);
+    card->RoomThumbnailBttn->onClick.AddListener([this, user, room] { OpenRoom(user, room); });
+    return card;
+}
+
+void PanelMultiApp::SetRoomPicture(RoomThumbnailButton& card, const std::string& relativePath) {
+    Scene* scene = card.element().scene();
+    std::shared_ptr<Sprite> sprite;
+    auto path = JoinConfined((m_sync ? m_sync->GetDownloadFolder() : std::string()) + urlsaveAndroidMultiRooms, relativePath);
+    if (!path) {
+        LogError("PanelMultiApp: room picture refused: " + path.error());
+    } else if (!FileExists(*path)) {
+        // The local read's "404 Not Found": the room stays usable with the placeholder.
+    } else if (ImageCodec* codec = scene ? scene->services().images : nullptr) {
+        if (auto texture = codec->DecodeFile(*path))
+            sprite = Sprite::FromTexture(*texture, "file://" + *path);
+        else
+            LogError("PanelMultiApp: room picture " + *path + ": " + texture.error());
+    }
+    if (!sprite && scene && scene->services().sprites) sprite = scene->services().sprites->Get("imgFavoriteNotExists");
+    if (!sprite) return;
+    card.RoomThumbnailImage->sprite = sprite;
+    if (sprite->rect.width > 0 && sprite->rect.height > 0)
+        card.ARFRoomThumbnailImage->aspectRatio = sprite->rect.width / sprite->rect.height;
+}
+
+void PanelMultiApp::StackAreas() {
+    float top = 0;
+    if (TopNewsMultiApp && TopNewsMultiApp->activeSelf()) top += TopNewsMultiApp->rect().height;
+    if (CategorySliderViewportMultiApp) {
+        CategorySliderViewportMultiApp->rt.anchoredPosition.y = -top;
+        top += CategorySliderViewportMultiApp->rect().height;
+    }
+    if (CategoriesPanelMultiApp) CategoriesPanelMultiApp->rt.anchoredPosition.y = -top;
+}
+
+void PanelMultiApp::FitRoomList() {
+    StackAreas();
+    const float n = float(CategoriesPanelMultiApp->ChildCount());
+    const float height = n * kCardGap + (n * kCardHeight + kCardPadding) + kListBottom;
+    CategoriesPanelMultiApp->SetSizeWithCurrentAnchors(true, height);
+    if (!ContentMultiApp) return;
+    float above = CategorySliderViewportMultiApp ? CategorySliderViewportMultiApp->rect().height : 0;
+    if (TopNewsMultiApp && TopNewsMultiApp->activeSelf()) above += TopNewsMultiApp->rect().height;
+    ContentMultiApp->rt.SetOffsetMin({ContentMultiApp->rt.offsetMin().x, 0});
+    const float fullHeight = ContentMultiApp->rect().height;
+    ContentMultiApp->rt.SetOffsetMin({ContentMultiApp->rt.offsetMin().x, fullHeight - (above + height)});
+}
+
+void PanelMultiApp::OpenRoom(std::string _ARUserID, std::string _ARroomID) {
+    Log("PanelMultiApp: OpenRoom " + _ARUserID + " " + _ARroomID + " (entering a room is not built yet)");
+}
+
+} // namespace zeko
