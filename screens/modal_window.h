@@ -381,7 +381,7 @@ public:
     // The placeholder shown wherever a list or viewer picture is missing.
     std::shared_ptr<Sprite> imgFavoriteNotExists;
 
-    // --- Operations: lifecycle and folders (Part 4.1).
+    // --- Operations: lifecycle and folders.
     std::string GetDownloadFolder() const;
     std::vector<std::string> GetFilesInFolder(const std::string& folder, const std::string& prefix,
                                               const std::string& pattern, bool keepExtension) const;
@@ -391,7 +391,7 @@ public:
     bool CallOnTargetFoundModalWindow(const std::string& id);
     bool CallOnTargetHomePagerPlayFavorit(const std::string& id);
 
-    // --- Navigation (Part 4.2).
+    // --- Navigation.
     void OpenStartPanel();
     void OpenHomePanel();
     void ReturnToPreviousList(const std::string& label);
@@ -425,7 +425,7 @@ public:
     void OpenPersonTargetPanel(const std::string& filter);
     void PlayPerson(const std::string& id);
 
-    // --- Scan view and closing the viewer (Part 4.7).
+    // --- Scan view and closing the viewer.
     void CloseContentActivCamera();
     void CloseContentNoActivCamera();
     void ReadyForOpening();
