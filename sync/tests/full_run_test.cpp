@@ -28,7 +28,9 @@ TEST_F(SyncFirstStart, WritesTheFirstInstallFilesAndCountsConsentAsGranted) {
     EXPECT_EQ(app->sync().strTimeStampFirstTimeInstall, "");
     EXPECT_FALSE(app->Find("PromptDownloadFilesPanel").activeSelf());
     EXPECT_TRUE(app->Find("DownloadPanel").activeInHierarchy());
-    EXPECT_EQ(app->sync().RequestsInFlight(), 1);  // the first-init request
+    // The first-init request is out; on a fast machine the frame's resume passes may already have
+    // carried its answer on to the design request.
+    EXPECT_GE(app->sync().RequestsInFlight(), 1);
 
     ASSERT_TRUE(app->RunUntilReady());
     EXPECT_EQ(app->sync().MultiAppRoomsCount, 1);
