@@ -47,7 +47,40 @@ int VerticalOf(TextAnchor a) {
     }
 }
 
+// Whether the command paints every pixel of a w×h output with an opaque colour, as Draw does it
+// for a plain rectangle: the same whole pixels the software renderer fills.
+bool CoversOutput(const DrawCommand& c, int w, int h) {
+    bool plain = c.kind == DrawCommand::Kind::Solid || (c.kind == DrawCommand::Kind::Sprite && (!c.sprite || !c.sprite->texture)) ||
+                 (c.kind == DrawCommand::Kind::Texture && !c.texture);
+    if (!plain || Channel(c.color.a) != 255 || c.fillAmount < 1 || IsTurned(c.rotationDegrees)) return false;
+    int x0 = int(c.rect.x), y0 = int(c.rect.y);
+    return x0 <= 0 && y0 <= 0 && x0 + int(c.rect.width) >= w && y0 + int(c.rect.height) >= h;
+}
+
+bool ClipCoversOutput(const ClipStack& clip, int w, int h) {
+    auto r = clip.Current();
+    return !r || (r->x <= 0 && r->y <= 0 && r->x + r->w >= w && r->y + r->h >= h);
+}
+
 } // namespace
+
+// The last command that paints the whole output opaque hides everything drawn before it; 0 when
+// there is none.
+std::size_t Renderer::FirstShown(const std::vector<DrawCommand>& commands) const {
+    ClipStack clip;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.kind == DrawCommand::Kind::PushClip) {
+            clip.Push(c.rect);
+        } else if (c.kind == DrawCommand::Kind::PopClip) {
+            clip.Pop();
+        } else if (ClipCoversOutput(clip, m_outputWidth, m_outputHeight) && CoversOutput(c, m_outputWidth, m_outputHeight)) {
+            first = i;
+        }
+    }
+    return first;
+}
 
 Renderer::Renderer(SDL_Renderer* renderer, TextEngine& text, SvgSpriteLibrary* sprites)
     : m_renderer(renderer), m_text(text), m_sprites(sprites), m_cache(renderer) {}
@@ -58,8 +91,12 @@ void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_Color clear = ToSdl(clearColor);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(m_renderer);
-    for (const DrawCommand& command : commands) {
+    // Drawing under a later opaque cover of the whole output is wasted work (and so is the clear):
+    // those commands only keep the clips in step.
+    std::size_t first = FirstShown(commands);
+    if (first == 0) SDL_RenderClear(m_renderer);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& command = commands[i];
         switch (command.kind) {
         case DrawCommand::Kind::PushClip:
             m_clip.Push(command.rect);
@@ -72,7 +109,7 @@ void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor
         default:
             break;
         }
-        if (m_clip.HidesAll() || command.color.a <= 0) continue;
+        if (i < first || m_clip.HidesAll() || command.color.a <= 0) continue;
         switch (command.kind) {
         case DrawCommand::Kind::Sprite: DrawSprite(command); break;
         case DrawCommand::Kind::Texture: DrawTexture(command); break;
@@ -167,6 +204,20 @@ void Renderer::Draw(const DrawCommand& command, const Source* source, Rect targe
         SDL_SetRenderDrawBlendMode(m_renderer, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(m_renderer, tint.r, tint.g, tint.b, tint.a);
         SDL_FRect rect = ToSdl(target);
+        SDL_RenderFillRectF(m_renderer, &rect);
+        return;
+    }
+    // A picture of one colour, scaled, is that colour: filling the rectangle gives the same
+    // pixels without the software renderer's per-pixel stretching.
+    if (source->picture.uniform && !turned) {
+        SDL_Color c = source->picture.colour;
+        auto mod = [](Uint8 a, Uint8 b) { return Uint8(unsigned(a) * unsigned(b) / 255); };
+        SDL_Color fill{mod(c.r, tint.r), mod(c.g, tint.g), mod(c.b, tint.b), mod(c.a, tint.a)};
+        SDL_FRect rect = ToSdl(target);
+        // A copy smaller than a pixel draws nothing, where a fill would still draw one.
+        if (int(rect.w) < 1 || int(rect.h) < 1) return;
+        SDL_SetRenderDrawBlendMode(m_renderer, fill.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(m_renderer, fill.r, fill.g, fill.b, fill.a);
         SDL_RenderFillRectF(m_renderer, &rect);
         return;
     }

@@ -18,6 +18,12 @@ bool AllOpaque(const std::vector<std::uint8_t>& rgba) {
     return true;
 }
 
+bool AllSame(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 4; i + 3 < rgba.size(); i += 4)
+        if (rgba[i] != rgba[0] || rgba[i + 1] != rgba[1] || rgba[i + 2] != rgba[2] || rgba[i + 3] != rgba[3]) return false;
+    return rgba.size() >= 4;
+}
+
 template <class Map>
 void DropUnused(Map& map, std::uint64_t frame) {
     for (auto it = map.begin(); it != map.end();) {
@@ -56,6 +62,8 @@ bool TextureCache::Upload(Entry& entry, const Texture& texture, bool greenScreen
                       SDL_PIXELFORMAT_ARGB8888, argb.data(), texture.width * 4);
     SDL_UpdateTexture(entry.texture.get(), nullptr, argb.data(), texture.width * 4);
     entry.info.opaque = AllOpaque(*pixels);
+    entry.info.uniform = AllSame(*pixels);
+    entry.info.colour = entry.info.uniform ? SDL_Color{(*pixels)[0], (*pixels)[1], (*pixels)[2], (*pixels)[3]} : SDL_Color{};
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     entry.version = texture.version;
     return true;

@@ -15,6 +15,9 @@ struct UploadedTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
     bool opaque = false;   // every pixel fully opaque, so drawing may skip blending
+    // Every pixel the same colour, `colour`: drawn at any size, it is a filled rectangle.
+    bool uniform = false;
+    SDL_Color colour{};
 };
 
 class TextureCache {

@@ -93,6 +93,46 @@ TEST_F(RendererTest, ClipWithoutAreaHidesEverything) {
     EXPECT_EQ(test::InkBounds(*m_canvas, kBlack).w, 0);
 }
 
+TEST_F(RendererTest, OneColourPicturesScaledMatchTheStretchedPicture) {
+    // The same half-transparent orange, once as a one-colour picture and once with one odd pixel
+    // in a corner, so that only the second is stretched pixel by pixel.
+    auto plain = Filled(4, 4, 255, 128, 64, 160);
+    auto odd = Filled(4, 4, 255, 128, 64, 160);
+    odd->rgba[0] = 0;
+    Color tint{0.5f, 1, 1, 0.8f};
+    Render({test::SpriteCommand(Sprite::FromTexture(plain, "plain"), {0, 0, 100, 150}, tint),
+            test::SpriteCommand(Sprite::FromTexture(odd, "odd"), {100, 0, 100, 150}, tint)},
+           Color{0, 0, 1, 1});
+    auto fast = Channels(At(50, 120)), stretched = Channels(At(150, 120));
+    EXPECT_NEAR(fast.r, stretched.r, 1);
+    EXPECT_NEAR(fast.g, stretched.g, 1);
+    EXPECT_NEAR(fast.b, stretched.b, 1);
+    EXPECT_NEAR(fast.a, stretched.a, 1);
+    EXPECT_EQ(At(50, 150), kBlue);  // nothing below the rectangle
+}
+
+TEST_F(RendererTest, OpaqueCoverOfTheWholeOutputHidesWhatCameBeforeAndKeepsTheClips) {
+    Render({test::Solid({0, 0, 50, 50}, Color{1, 0, 0, 1}),
+            test::Clip({100, 100, 50, 50}),
+            test::Solid({0, 0, 200, 200}, Color{1, 0, 0, 1}),  // clipped: covers only part
+            test::Unclip(),
+            test::Solid({-5, -5, 210, 210}, Color::White()),  // the whole output, opaque
+            test::Clip({0, 0, 100, 200}),
+            test::Solid({0, 0, 200, 10}, Color{0, 0, 1, 1}),
+            test::Unclip()},
+           Color{0, 1, 0, 1});
+    EXPECT_EQ(At(10, 100), kWhite);
+    EXPECT_EQ(At(120, 120), kWhite);
+    EXPECT_EQ(At(50, 5), kBlue);
+    EXPECT_EQ(At(150, 5), kWhite);  // the clip pushed after the cover still holds
+    // A cover that is not opaque, or not the whole output, hides nothing.
+    Render({test::Solid({0, 0, 50, 50}, Color{1, 0, 0, 1}), test::Solid({0, 0, 200, 200}, Color{1, 1, 1, 0.5f}),
+            test::Solid({1, 0, 199, 200}, Color::White())});
+    auto under = Channels(At(0, 10));
+    EXPECT_NEAR(under.r, 255, 1);
+    EXPECT_NEAR(under.g, 128, 2);
+}
+
 struct FillCase {
     Image::FillMethod method;
     float amount;
