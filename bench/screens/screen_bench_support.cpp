@@ -1,6 +1,5 @@
 #include "screen_bench_support.h"
 
-#include <sstream>
 
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -11,19 +10,6 @@
 namespace zeko::bench {
 
 namespace {
-
-Result<std::shared_ptr<Texture>> SizedTexture(const std::string& text, const std::string& source) {
-    int width = 4, height = 3;
-    std::istringstream in(text);
-    if (int w = 0, h = 0; in >> w >> h && w > 0 && h > 0) {
-        width = w;
-        height = h;
-    }
-    auto texture = Texture::Create(0, 0, source);
-    texture->width = width;
-    texture->height = height;
-    return texture;
-}
 
 std::string Id(int t) { return "T" + std::to_string(100000 + t); }
 
@@ -38,14 +24,6 @@ StringRow Record(const std::string& id, const std::string& kind, const std::stri
 }
 
 }  // namespace
-
-Result<std::shared_ptr<Texture>> SizeOnlyCodec::Decode(const std::vector<std::uint8_t>& bytes, std::string source) {
-    return SizedTexture(std::string(bytes.begin(), bytes.end()), source);
-}
-
-Result<std::shared_ptr<Texture>> SizeOnlyCodec::DecodeFile(const std::string& path) {
-    return SizedTexture(testing::FileBytes(path), path);
-}
 
 std::unique_ptr<ScreenBench> ScreenBench::Make(SceneSource source, std::string& error) {
     SetConsoleLog(false);

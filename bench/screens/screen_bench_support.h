@@ -13,17 +13,11 @@
 #include "screens/home_page_swiper.h"
 #include "screens/modal_window.h"
 #include "screens/person_target_panel.h"
+#include "screens/tests/size_only_codec.h"
 #include "sync/prepare_target_features.h"
 
 namespace zeko::bench {
 
-// Pictures "decode" to the size written in the file, without reading pixels.
-class SizeOnlyCodec final : public ImageCodec {
-public:
-    Result<std::shared_ptr<Texture>> Decode(const std::vector<std::uint8_t>& bytes, std::string source) override;
-    Result<std::shared_ptr<Texture>> DecodeFile(const std::string& path) override;
-    Result<std::vector<std::uint8_t>> EncodePng(const Texture&) override { return Error{"not here"}; }
-};
 
 enum class SceneSource { AppScene, TestScene };
 
@@ -54,7 +48,7 @@ public:
     testing::TempFolder folder;
     HeadlessTextMeasurer text;
     HeadlessSpriteLibrary sprites;
-    SizeOnlyCodec codec;
+    screentest::SizeOnlyImageCodec codec;
     std::unique_ptr<Scene> scene;
     PrepareTargetFeatures* sync = nullptr;
     PanelMultiApp* multi = nullptr;

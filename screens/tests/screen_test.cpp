@@ -1,39 +1,11 @@
 #include "screens/tests/screen_test.h"
 
-#include <sstream>
 
 #include "engine/scenefile/binder.h"
 #include "engine/scenefile/scene_loader.h"
 #include "engine/ui_graphics.h"
 
 namespace zeko::screentest {
-
-namespace {
-
-Result<std::shared_ptr<Texture>> FromText(const std::string& text, const std::string& source) {
-    int width = 4, height = 3;
-    std::istringstream in(text);
-    if (int w = 0, h = 0; in >> w >> h && w > 0 && h > 0) {
-        width = w;
-        height = h;
-    }
-    auto texture = Texture::Create(0, 0, source);
-    texture->width = width;
-    texture->height = height;
-    return texture;
-}
-
-}  // namespace
-
-Result<std::shared_ptr<Texture>> FakeImageCodec::Decode(const std::vector<std::uint8_t>& bytes, std::string source) {
-    ++decoded;
-    return FromText(std::string(bytes.begin(), bytes.end()), source);
-}
-
-Result<std::shared_ptr<Texture>> FakeImageCodec::DecodeFile(const std::string& path) {
-    ++decoded;
-    return FromText(testing::FileBytes(path), path);
-}
 
 ScreenTest::ScreenTest()
     : m_sink(AddLogSink([this](LogLevel level, std::string_view line) {

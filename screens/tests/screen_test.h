@@ -31,18 +31,12 @@
 #include "sync/prepare_target_features.h"
 
 #include "screens/tests/screen_test_scene.h"
+#include "screens/tests/size_only_codec.h"
 
 namespace zeko::screentest {
 
-// Pictures "decode" to the size written in the file ("640 480"), or 4 × 3; enough to see which
-// file a picture came from and its aspect ratio.
-class FakeImageCodec final : public ImageCodec {
-public:
-    Result<std::shared_ptr<Texture>> Decode(const std::vector<std::uint8_t>& bytes, std::string source) override;
-    Result<std::shared_ptr<Texture>> DecodeFile(const std::string& path) override;
-    Result<std::vector<std::uint8_t>> EncodePng(const Texture&) override { return Error{"not in tests"}; }
-    int decoded = 0;
-};
+// Pictures "decode" to the size written in the file (see size_only_codec.h).
+using FakeImageCodec = SizeOnlyImageCodec;
 
 class RecordingUrlOpener final : public UrlOpener {
 public:
