@@ -1,6 +1,5 @@
 #include "screen_bench_support.h"
 
-
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/scenefile/scene_loader.h"

@@ -1,6 +1,5 @@
 #include "screens/tests/screen_test.h"
 
-
 #include "engine/scenefile/binder.h"
 #include "engine/scenefile/scene_loader.h"
 #include "engine/ui_graphics.h"
