@@ -409,7 +409,7 @@ public:
     void CloseImprintAndDataProtectionfromMyFavourites();
     void CloseImprintAndDataProtectionfromPerson();
 
-    // --- Lists (Parts 4.3 to 4.6, as far as the rebuild and the navigation need them).
+    // --- Lists (categories, routes, favourites, persons), as far as the rebuild and the navigation need them.
     void CreateCategoryTargetList();
     void ShowCategoryTargetList();
     void ShowRouteTargetList();
@@ -432,7 +432,7 @@ public:
     void ReadyForTargeting();
     void OpenManualForScanPanel();
 
-    // --- The viewer (Parts 2.1 to 2.6). The entry exists; the rest comes with the viewer.
+    // --- The viewer. The entry exists; the rest comes with the viewer.
     void OnTargetFoundModalWindow(const std::string& id);
     void CloseWebView();
     void ConfirmPassword();

@@ -12,31 +12,6 @@ namespace zeko {
 
 namespace {
 
-// The viewer's own elements come with the viewer's Parts; until then a missing one is reported
-// in one log line instead of stopping the start.
-class OptionalBinder {
-public:
-    explicit OptionalBinder(zeko::Element& root) : m_root(root) {}
-
-    zeko::Element* Element(std::string_view name) {
-        zeko::Element* e = m_root.Find(name);
-        if (!e) m_missing += (m_missing.empty() ? "" : ", ") + std::string(name);
-        return e;
-    }
-    template <class T>
-    T* Get(std::string_view name) {
-        zeko::Element* e = Element(name);
-        return e ? e->GetComponent<T>() : nullptr;
-    }
-    void Report(std::string_view owner) const {
-        if (!m_missing.empty()) Log(std::string(owner) + ": not in the scene yet: " + m_missing);
-    }
-
-private:
-    zeko::Element& m_root;
-    std::string m_missing;
-};
-
 void OnClick(Button* button, std::function<void()> action) {
     if (button) button->onClick.AddListener(std::move(action));
 }
@@ -192,7 +167,9 @@ Result<void> ModalWindow::Bind(Element& root) {
     slots[2].rectPanelContent = FavouritesContentField;
     slots[2].HandleScroll = b.Element("FavouriteScrollbarHandle");
 
-    OptionalBinder v(root);
+    // The viewer's own elements arrive with the viewer; until then a missing one is reported in
+    // one log line instead of stopping the start.
+    Binder v(root);
     AllVideoPanel = v.Element("AllVideoPanel");
     BackVideoPanel = v.Element("BackVideoPanel");
     VideoDescriptionPanel = v.Element("VideoDescriptionPanel");
@@ -247,7 +224,11 @@ Result<void> ModalWindow::Bind(Element& root) {
     DDImgAudioDscPanel = v.Element("DDImgAudioDscPanel");
     ImgDescOfEachGallery = v.Element("ImgDescOfEachGallery");
     ImgDescGallery = v.Element("ImgDescGallery");
-    v.Report("ModalWindow");
+    if (!v.ok()) {
+        std::string names;
+        for (const auto& name : v.missing()) names += (names.empty() ? "" : ", ") + name;
+        Log("ModalWindow: not in the scene yet: " + names);
+    }
 
     return b.Finish("ModalWindow");
 }
