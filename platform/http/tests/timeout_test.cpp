@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <filesystem>
 
@@ -89,7 +91,11 @@ TEST_F(Http, ConnectionNotMadeInTimeFailsLikeALostOne) {
     EXPECT_TRUE(transfer->error());
     EXPECT_EQ(transfer->status(), 0);
     EXPECT_GE(Clock::now() - start, 900ms);
-    EXPECT_NE(transfer->errorText().find("Timeout"), std::string::npos) << transfer->errorText();
+    // curl words it "Timeout was reached", "timed out" or "Connection timeout", by the path it gave up on.
+    std::string text = transfer->errorText();
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_TRUE(text.find("timeout") != std::string::npos || text.find("timed out") != std::string::npos)
+        << transfer->errorText();
 }
 
 TEST_F(Http, AnswerThatNeverComesFailsAfterTheStallTime) {
