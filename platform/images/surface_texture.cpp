@@ -1,6 +1,9 @@
 #include "platform/images/surface_texture.h"
 
 #include <cstring>
+#include <vector>
+
+#include "platform/images/green_screen_key.h"
 
 namespace zeko::platform {
 
@@ -24,6 +27,25 @@ SurfacePtr SurfaceOverTexture(const Texture& texture) {
     // SDL only reads through this surface here, so dropping const is safe.
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.rgba.data()), texture.width,
                                                          texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32));
+}
+
+SurfacePtr ArgbSurfaceOf(const Texture& texture, bool greenScreen) {
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.rgba.size() < std::size_t(texture.width) * std::size_t(texture.height) * 4)
+        return nullptr;
+    const std::uint8_t* pixels = texture.rgba.data();
+    std::vector<std::uint8_t> keyed;
+    if (greenScreen) {
+        keyed = texture.rgba;
+        KeyGreenScreen(keyed);
+        pixels = keyed.data();
+    }
+    SurfacePtr argb(SDL_CreateRGBSurfaceWithFormat(0, texture.width, texture.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!argb) return nullptr;
+    if (SDL_ConvertPixels(texture.width, texture.height, SDL_PIXELFORMAT_RGBA32, pixels, texture.width * 4,
+                          SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch) != 0)
+        return nullptr;
+    return argb;
 }
 
 } // namespace zeko::platform

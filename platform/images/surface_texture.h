@@ -14,4 +14,8 @@ Result<std::shared_ptr<Texture>> TextureFromSurface(SDL_Surface* surface, std::s
 // A surface that borrows the texture's pixels; it must not outlive the texture.
 SurfacePtr SurfaceOverTexture(const Texture& texture);
 
+// A copy of the texture's pixels in ARGB8888, the software renderer's own format, with the green
+// keyed out first when asked; null for a texture without (enough) pixels.
+SurfacePtr ArgbSurfaceOf(const Texture& texture, bool greenScreen);
+
 } // namespace zeko::platform

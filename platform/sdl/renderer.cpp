@@ -47,40 +47,7 @@ int VerticalOf(TextAnchor a) {
     }
 }
 
-// Whether the command paints every pixel of a w×h output with an opaque colour, as Draw does it
-// for a plain rectangle: the same whole pixels the software renderer fills.
-bool CoversOutput(const DrawCommand& c, int w, int h) {
-    bool plain = c.kind == DrawCommand::Kind::Solid || (c.kind == DrawCommand::Kind::Sprite && (!c.sprite || !c.sprite->texture)) ||
-                 (c.kind == DrawCommand::Kind::Texture && !c.texture);
-    if (!plain || Channel(c.color.a) != 255 || c.fillAmount < 1 || IsTurned(c.rotationDegrees)) return false;
-    int x0 = int(c.rect.x), y0 = int(c.rect.y);
-    return x0 <= 0 && y0 <= 0 && x0 + int(c.rect.width) >= w && y0 + int(c.rect.height) >= h;
-}
-
-bool ClipCoversOutput(const ClipStack& clip, int w, int h) {
-    auto r = clip.Current();
-    return !r || (r->x <= 0 && r->y <= 0 && r->x + r->w >= w && r->y + r->h >= h);
-}
-
 } // namespace
-
-// The last command that paints the whole output opaque hides everything drawn before it; 0 when
-// there is none.
-std::size_t Renderer::FirstShown(const std::vector<DrawCommand>& commands) const {
-    ClipStack clip;
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const DrawCommand& c = commands[i];
-        if (c.kind == DrawCommand::Kind::PushClip) {
-            clip.Push(c.rect);
-        } else if (c.kind == DrawCommand::Kind::PopClip) {
-            clip.Pop();
-        } else if (ClipCoversOutput(clip, m_outputWidth, m_outputHeight) && CoversOutput(c, m_outputWidth, m_outputHeight)) {
-            first = i;
-        }
-    }
-    return first;
-}
 
 Renderer::Renderer(SDL_Renderer* renderer, TextEngine& text, SvgSpriteLibrary* sprites)
     : m_renderer(renderer), m_text(text), m_sprites(sprites), m_cache(renderer) {}
@@ -91,10 +58,10 @@ void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_Color clear = ToSdl(clearColor);
     SDL_SetRenderDrawColor(m_renderer, clear.r, clear.g, clear.b, clear.a);
-    // Drawing under a later opaque cover of the whole output is wasted work (and so is the clear):
-    // those commands only keep the clips in step.
-    std::size_t first = FirstShown(commands);
-    if (first == 0) SDL_RenderClear(m_renderer);
+    // Drawing what a later opaque rectangle paints over is wasted work (and so is the clear under
+    // a cover of the whole output); such commands only keep the clips in step.
+    HiddenCommands hidden = FindHiddenCommands(commands, m_outputWidth, m_outputHeight);
+    if (!hidden.clear) SDL_RenderClear(m_renderer);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& command = commands[i];
         switch (command.kind) {
@@ -109,7 +76,7 @@ void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor
         default:
             break;
         }
-        if (i < first || m_clip.HidesAll() || command.color.a <= 0) continue;
+        if (hidden.hidden[i] || m_clip.HidesAll() || command.color.a <= 0) continue;
         switch (command.kind) {
         case DrawCommand::Kind::Sprite: DrawSprite(command); break;
         case DrawCommand::Kind::Texture: DrawTexture(command); break;
@@ -132,9 +99,11 @@ Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target, bool 
     const Texture& texture = *sprite.texture;
     bool whole = sprite.rect.x <= 0 && sprite.rect.y <= 0 && sprite.rect.width >= float(texture.width) &&
                  sprite.rect.height >= float(texture.height);
-    int w = int(std::lround(target.width)), h = int(std::lround(target.height));
     // Built-in vector pictures are drawn for their rectangle, so they stay sharp at any size; that
-    // holds for any sprite cut whole from such a picture's texture.
+    // holds for any sprite cut whole from such a picture's texture. Drawn at the size the copy
+    // takes, so that it is not scaled by a pixel once more.
+    SDL_Rect drawn = DrawnPixels(target);
+    int w = drawn.w, h = drawn.h;
     if (whole && m_sprites && w > 0 && h > 0 && m_sprites->IsVectorTexture(texture)) {
         std::string key = "sprite\x1f" + texture.source + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
         UploadedTexture picture = m_cache.Find(key);
@@ -221,13 +190,28 @@ void Renderer::Draw(const DrawCommand& command, const Source* source, Rect targe
         SDL_RenderFillRectF(m_renderer, &rect);
         return;
     }
-    SDL_Texture* texture = source->picture.texture;
+    UploadedTexture picture = source->picture;
+    SDL_FRect rect = ToSdl(target);
+    SDL_Rect drawn = DrawnPixels(target);
+    bool tinted = (tint.r & tint.g & tint.b & tint.a) != 255;
+    if (!turned && (tinted || drawn.w != region.w || drawn.h != region.h)) {
+        // The software renderer scales and tints a picture pixel by pixel each time it draws it;
+        // a copy scaled and tinted once costs that once, and then draws as a plain copy.
+        UploadedTexture prepared = m_cache.Prepared(picture, region, drawn.w, drawn.h, tint);
+        if (prepared.texture) {
+            picture = prepared;
+            region = {0, 0, drawn.w, drawn.h};
+            rect.w = float(drawn.w);
+            rect.h = float(drawn.h);
+            tint = {255, 255, 255, 255};
+        }
+    }
+    SDL_Texture* texture = picture.texture;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     // Opaque pictures drawn opaque need no blending, which the software renderer does per pixel.
-    bool solid = source->picture.opaque && tint.a == 255;
+    bool solid = picture.opaque && tint.a == 255;
     SDL_SetTextureBlendMode(texture, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_FRect rect = ToSdl(target);
     if (turned) {
         Vec2 pivot = PivotPoint(command);
         SDL_FPoint centre{pivot.x - target.x, pivot.y - target.y};

@@ -33,7 +33,6 @@ private:
     void Draw(const DrawCommand& command, const Source* source, Rect target);
     void DrawFan(const DrawCommand& command, const Source* source, Rect target, const std::vector<Vec2>& points);
     void ApplyClip();
-    std::size_t FirstShown(const std::vector<DrawCommand>& commands) const;
     // Whether a rectangle reaches into the clip (or the output when nothing is clipped).
     bool IsVisible(const SDL_FRect& target) const;
     Source SpriteSource(const Sprite& sprite, Rect target, bool greenScreen);
