@@ -6,12 +6,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "RecordSchema.h"
 
 namespace zeko::server {
+
+// Maps keyed by text that file requests look up with pieces of the request path, without copies.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <class Value>
+using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
 
 enum class FileClass {
     Content,        // listed by the file lists, fetched as a file
@@ -83,8 +92,8 @@ struct Room {
     std::vector<SearchItem> searchItems;
 
     std::vector<ContentFile> files;  // below files/, plus the record files
-    std::unordered_map<std::string, size_t> fileByPath;  // wire path → files index (served classes only)
-    std::unordered_map<std::string, size_t> designPictureByName;
+    TextMap<size_t> fileByPath;  // wire path → files index (served classes only)
+    TextMap<size_t> designPictureByName;
 };
 
 struct TopNews {
@@ -106,25 +115,25 @@ struct Group {
     std::vector<std::string> rooms;  // room ids in list order
     std::vector<TopNews> topNews;
     std::vector<ContentFile> files;
-    std::unordered_map<std::string, size_t> fileByPath;
+    TextMap<size_t> fileByPath;
     // "RoomFiles/<room>/<path>": the pictures search rows point to, in list order, and where they lie.
     std::vector<std::string> roomPictures;
-    std::unordered_map<std::string, std::pair<std::string, std::string>> roomPictureSource;  // → room id, path in the room
+    TextMap<std::pair<std::string, std::string>> roomPictureSource;  // → room id, path in the room
 };
 
 struct Content {
     std::filesystem::path root;
     std::vector<Group> groups;
     std::vector<Room> rooms;
-    std::unordered_map<std::string, size_t> groupById;
-    std::unordered_map<std::string, size_t> roomById;
+    TextMap<size_t> groupById;
+    TextMap<size_t> roomById;
     std::vector<std::string> warnings;
 
-    const Group* FindGroup(const std::string& id) const {
+    const Group* FindGroup(std::string_view id) const {
         auto it = groupById.find(id);
         return it == groupById.end() ? nullptr : &groups[it->second];
     }
-    const Room* FindRoom(const std::string& id) const {
+    const Room* FindRoom(std::string_view id) const {
         auto it = roomById.find(id);
         return it == roomById.end() ? nullptr : &rooms[it->second];
     }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <httplib.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +12,14 @@
 #include <thread>
 
 #include "Answers.h"
+#include "BufferedLogSink.h"
+#include "ConnectionStream.h"
 #include "ContentLoader.h"
 #include "FileHash.h"
 #include "FileIndex.h"
 #include "Form.h"
 #include "Paths.h"
+#include "PlainHttpServer.h"
 #include "RequestTable.h"
 #include "SearchIndex.h"
 #include "TextRules.h"
@@ -74,7 +76,7 @@ std::uint64_t NextGeneration() {
 // What the access log needs of the request in flight on this worker thread.
 struct RequestLog {
     std::chrono::steady_clock::time_point started;
-    std::string requestClass = "-";
+    std::string_view requestClass = "-";  // names of static storage only
 };
 thread_local RequestLog t_requestLog;
 
@@ -82,6 +84,7 @@ thread_local RequestLog t_requestLog;
 
 struct ContentServer::Impl {
     ServerOptions options;
+    std::string filePrefix;  // "/<path token>/"
     std::shared_ptr<spdlog::logger> log;
     std::unique_ptr<Database> db;
     std::unique_ptr<FileIndex> index;
@@ -187,7 +190,7 @@ struct ContentServer::Impl {
         }
         const RequestSpec* spec = module == "users" ? FindRequestByClass(requestClass) : nullptr;
         if (!spec) return Plain(res, 404, "unknown request class");
-        t_requestLog.requestClass = std::string(spec->shortName);
+        t_requestLog.requestClass = spec->shortName;
 
         const std::string type = req.get_header_value("Content-Type");
         if (!type.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0) return Plain(res, 400, "the body must be an HTML form");
@@ -215,9 +218,8 @@ struct ContentServer::Impl {
 
     void HandleFile(const httplib::Request& req, httplib::Response& res) {
         t_requestLog.requestClass = "file";
-        const std::string prefix = "/" + options.pathToken + "/";
-        if (req.path.rfind(prefix, 0) != 0) return Plain(res, 404, "not found");
-        const std::string_view rest = std::string_view(req.path).substr(prefix.size());
+        if (req.path.rfind(filePrefix, 0) != 0) return Plain(res, 404, "not found");
+        const std::string_view rest = std::string_view(req.path).substr(filePrefix.size());
         const auto& current = Current();
         const Content& content = current->content;
 
@@ -237,11 +239,11 @@ struct ContentServer::Impl {
         std::string_view shortName;
         if (first == "Grupe") {
             shortName = "group-file";
-            t_requestLog.requestClass = std::string(shortName);
+            t_requestLog.requestClass = shortName;
             if (auto problem = RequestPathProblem(*afterSecond)) return Plain(res, 400, *problem);
-            const Group* group = content.FindGroup(std::string(second));
+            const Group* group = content.FindGroup(second);
             if (!group) return Plain(res, 404, "not found");
-            const std::string path(*afterSecond);
+            const std::string_view path = *afterSecond;
             if (auto it = group->fileByPath.find(path); it != group->fileByPath.end()) {
                 file = &group->files[it->second];
             } else if (auto source = group->roomPictureSource.find(path); source != group->roomPictureSource.end()) {
@@ -249,17 +251,17 @@ struct ContentServer::Impl {
                 if (auto rit = room->fileByPath.find(source->second.second); rit != room->fileByPath.end()) file = &room->files[rit->second];
             }
         } else {
-            const Room* room = content.FindRoom(std::string(second));
+            const Room* room = content.FindRoom(second);
             if (!room || room->account != first) return Plain(res, 404, "not found");
             std::string_view path = *afterSecond;
             const bool design = path.rfind("/DeviceImages/", 0) == 0 || path.rfind("DeviceImages/", 0) == 0;
             shortName = design ? "design-picture" : "room-file";
-            t_requestLog.requestClass = std::string(shortName);
+            t_requestLog.requestClass = shortName;
             if (design) path.remove_prefix(path.find('/', 1) + 1);
             if (auto problem = RequestPathProblem(path)) return Plain(res, 400, *problem);
             if (design) {
-                if (auto it = room->designPictureByName.find(std::string(path)); it != room->designPictureByName.end()) file = &room->files[it->second];
-            } else if (auto it = room->fileByPath.find(std::string(path)); it != room->fileByPath.end()) {
+                if (auto it = room->designPictureByName.find(path); it != room->designPictureByName.end()) file = &room->files[it->second];
+            } else if (auto it = room->fileByPath.find(path); it != room->fileByPath.end()) {
                 file = &room->files[it->second];
             }
         }
@@ -299,12 +301,17 @@ struct ContentServer::Impl {
             size, type,
             [fd, size, cut](size_t offset, size_t length, httplib::DataSink& sink) {
                 const size_t end = cut ? std::min(offset + length, size / 2) : offset + length;
-                std::string buffer(std::min(kChunk, end > offset ? end - offset : 0), '\0');
+                if (ConnectionStream* connection = ConnectionStream::Current(); connection && end > offset) {
+                    connection->SendFileOnNextWrite(fd, static_cast<off_t>(offset), end - offset);
+                    return sink.write(nullptr, end - offset) && !cut;
+                }
+                // One buffer per worker thread: a fresh one per answer costs more than the copy.
+                thread_local const std::unique_ptr<char[]> buffer(new char[kChunk]);
                 while (offset < end) {
-                    const size_t want = std::min(buffer.size(), end - offset);
-                    const ssize_t n = ::pread(fd, buffer.data(), want, static_cast<off_t>(offset));
+                    const size_t want = std::min(kChunk, end - offset);
+                    const ssize_t n = ::pread(fd, buffer.get(), want, static_cast<off_t>(offset));
                     if (n <= 0) return false;
-                    if (!sink.write(buffer.data(), static_cast<size_t>(n))) return false;
+                    if (!sink.write(buffer.get(), static_cast<size_t>(n))) return false;
                     offset += static_cast<size_t>(n);
                 }
                 return !cut;
@@ -357,7 +364,10 @@ struct ContentServer::Impl {
             if (!IsLoopbackHost(options.host) && !options.allowPlainHttpOnAnyHost) {
                 return Error{"plain HTTP is for loopback hosts only; give --tls-cert and --tls-key to serve " + options.host};
             }
-            http = std::make_unique<httplib::Server>();
+            http = std::make_unique<PlainHttpServer>();
+            // A plain connection waits for its next request in a blocking receive, whose time-out
+            // is the read time-out: so that is the keep-alive time-out here.
+            http->set_read_timeout(std::max<time_t>(1, options.keepAliveTimeout.count()));
         }
         const int threads = std::max(1, options.threads);
         http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
@@ -365,15 +375,18 @@ struct ContentServer::Impl {
         http->set_keep_alive_max_count(1'000'000);
         http->set_keep_alive_timeout(std::max<time_t>(1, options.keepAliveTimeout.count()));
         http->set_payload_max_length(kMaxBody);
-        http->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        // Files are answered before routing: httplib reads no body for GET and HEAD, and its
+        // route patterns are regular expressions matched against every path.
+        http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             t_requestLog = RequestLog{std::chrono::steady_clock::now(), "-"};
-            return httplib::Server::HandlerResponse::Unhandled;
+            if (req.method != "GET" && req.method != "HEAD") return httplib::Server::HandlerResponse::Unhandled;
+            HandleFile(req, res);
+            return httplib::Server::HandlerResponse::Handled;
         });
         http->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
             if (req.path.rfind("/_zeko/", 0) == 0) return HandleAdmin(req, res);
             HandleControl(req, res);
         });
-        http->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { HandleFile(req, res); });
         http->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
             try {
                 if (error) std::rethrow_exception(error);
@@ -426,6 +439,7 @@ struct ContentServer::Impl {
         if (http) http->stop();
         if (listenThread.joinable()) listenThread.join();
         if (rescanThread.joinable()) rescanThread.join();
+        log->flush();
     }
 };
 
@@ -435,8 +449,7 @@ ContentServer::~ContentServer() { Stop(); }
 
 Result<std::unique_ptr<ContentServer>> ContentServer::Create(ServerOptions options) {
     auto impl = std::make_unique<Impl>();
-    static auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    impl->log = std::make_shared<spdlog::logger>("zeko-server", sink);
+    impl->log = std::make_shared<spdlog::logger>("zeko-server", std::make_shared<BufferedLogSink>(STDERR_FILENO, std::chrono::milliseconds(250)));
     if (options.pathToken.empty() || options.pathToken.find('/') != std::string::npos) return Error{"the path token must be one path segment"};
     if (options.indexPath.empty()) options.indexPath = DefaultIndexPath(options.contentDir);
     if (options.indexPath != ":memory:") {
@@ -444,6 +457,7 @@ Result<std::unique_ptr<ContentServer>> ContentServer::Create(ServerOptions optio
         std::filesystem::create_directories(std::filesystem::path(options.indexPath).parent_path(), error);
     }
     impl->options = std::move(options);
+    impl->filePrefix = "/" + impl->options.pathToken + "/";
     auto db = Database::Open(impl->options.indexPath);
     if (!db) return Error{db.error()};
     impl->db = std::move(*db);

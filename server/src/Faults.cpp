@@ -25,6 +25,7 @@ bool FaultInjector::Set(std::string_view requestClass, const std::function<void(
     if (name.empty()) return false;
     std::lock_guard lock(m_mutex);
     change(m_byClass[name]);
+    m_armed = true;
     return true;
 }
 
@@ -51,6 +52,7 @@ void FaultInjector::FailNthFile(int n, int status) {
     m_nthFile = n;
     m_nthFileStatus = status;
     m_filesSeen = 0;
+    m_armed = m_armed || n > 0;
 }
 
 void FaultInjector::Clear() {
@@ -58,9 +60,11 @@ void FaultInjector::Clear() {
     m_byClass.clear();
     m_nthFile = 0;
     m_filesSeen = 0;
+    m_armed = false;
 }
 
 FaultAction FaultInjector::Decide(std::string_view shortName, bool isFile) {
+    if (!m_armed) return {};
     std::lock_guard lock(m_mutex);
     FaultAction action;
     const auto apply = [&](std::string_view name) {

@@ -1,4 +1,5 @@
 // The zeko-server executable: serve with SIGHUP rescans and a clean stop, check, help.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "TestSupport.h"
@@ -19,12 +22,16 @@ struct Child {
     FILE* out = nullptr;
 };
 
-// Starts the executable with its stdout on a pipe (stderr stays the test's).
-Child Spawn(const std::vector<std::string>& args) {
+// Starts the executable with its stdout on a pipe; stderr stays the test's unless a file is given.
+Child Spawn(const std::vector<std::string>& args, const std::filesystem::path& errorFile = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
+        if (!errorFile.empty()) {
+            const int fd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, STDERR_FILENO);
+        }
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
@@ -55,19 +62,38 @@ std::string ReadAll(FILE* file) {
     return out;
 }
 
+// The base address from the executable's first line on stdout.
+std::string ReadBase(FILE* out) {
+    char line[512] = {};
+    if (!fgets(line, sizeof line, out)) return {};
+    const std::string text = line;
+    const std::string marker = "listening on ";
+    if (text.find(marker) == std::string::npos) return {};
+    std::string base = text.substr(text.find(marker) + marker.size());
+    return base.substr(0, base.find_last_not_of("/\n") + 1);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+    size_t count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+}
+
 } // namespace
 
 TEST_F(Server, ExecutableServesRescansOnHangUpAndStopsOnTerm) {
     WriteStandardContent();
     Child child = Spawn({"serve", "--content", Content().string(), "--port", "0", "--index", ":memory:", "--quiet", "--keep-alive", "1"});
     ASSERT_GT(child.pid, 0);
-    char line[512] = {};
-    ASSERT_NE(fgets(line, sizeof line, child.out), nullptr);
-    const std::string text = line;
-    const std::string marker = "listening on ";
-    ASSERT_NE(text.find(marker), std::string::npos) << text;
-    std::string base = text.substr(text.find(marker) + marker.size());
-    base = base.substr(0, base.find_last_not_of("/\n") + 1);
+    const std::string base = ReadBase(child.out);
+    ASSERT_FALSE(base.empty());
 
     EXPECT_EQ(m_http.PostForm(base + "/?module=users&class=vantoARgoVelmorFirstInitMultiRoomsCOUNT", {{"goVelmorARKey02", "26"}}).body, "0{0{1");
 
@@ -85,6 +111,33 @@ TEST_F(Server, ExecutableServesRescansOnHangUpAndStopsOnTerm) {
     kill(child.pid, SIGTERM);
     EXPECT_EQ(Wait(child.pid), 0);
     fclose(child.out);
+}
+
+TEST_F(Server, ExecutableLogsEveryRequestSoonAndLosesNoneOnAStop) {
+    WriteStandardContent();
+    const std::filesystem::path log = m_folder.Path() / "server.log";
+    Child child = Spawn({"serve", "--content", Content().string(), "--port", "0", "--index", ":memory:", "--keep-alive", "1"}, log);
+    ASSERT_GT(child.pid, 0);
+    const std::string base = ReadBase(child.out);
+    ASSERT_FALSE(base.empty());
+    const std::string files = base + "/" + std::string(kToken) + "/376/122/";
+
+    EXPECT_EQ(m_http.Get(files + "targets/T1.jpg").status, 200);
+    const std::string first = "GET /" + std::string(kToken) + "/376/122/targets/T1.jpg class=room-file status=200 bytes=9 ms=";
+    bool seen = false;
+    for (int i = 0; i < 40 && !seen; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen = ReadFile(log).find(first) != std::string::npos;
+    }
+    EXPECT_TRUE(seen) << "a request line waits at most a moment while the server runs:\n" << ReadFile(log);
+
+    constexpr int kRequests = 200;
+    for (int i = 0; i < kRequests; ++i) EXPECT_EQ(m_http.Get(files + "targets/T9.jpg").status, 404);
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(Wait(child.pid), 0);
+    fclose(child.out);
+    const std::string missing = "GET /" + std::string(kToken) + "/376/122/targets/T9.jpg class=room-file status=404 bytes=10 ms=";
+    EXPECT_EQ(Count(ReadFile(log), missing), static_cast<size_t>(kRequests));
 }
 
 TEST_F(Server, ExecutableCheckNamesTheFileAndFieldAtFault) {

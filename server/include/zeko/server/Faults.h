@@ -1,6 +1,7 @@
 #pragma once
 // Fault injection for tests: make a request class answer with an HTTP status, cut the connection
 // half-way through the answer, delay the answer, or fail the Nth file download.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,8 @@ private:
     bool Set(std::string_view requestClass, const std::function<void(Entry&)>& change);
 
     std::mutex m_mutex;
+    // Set while anything is set: requests then go by the lock; otherwise they pass without it.
+    std::atomic<bool> m_armed{false};
     std::map<std::string, Entry, std::less<>> m_byClass;
     int m_nthFile = 0;
     int m_nthFileStatus = 500;
