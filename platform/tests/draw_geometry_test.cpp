@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/draw_geometry.h"
+#include "test_support.h"
 
 namespace zeko::platform {
 namespace {
@@ -92,6 +93,84 @@ TEST(RotateAbout, CounterClockwiseOnScreen) {
     ExpectNear(RotateAbout({10, 0}, {0, 0}, 90), {0, -10});
     ExpectNear(RotateAbout({10, 0}, {0, 0}, -90), {0, 10});
     ExpectNear(RotateAbout({15, 5}, {5, 5}, 180), {-5, 5});
+}
+
+// A 200 × 200 output; which commands later opaque rectangles paint over.
+struct HiddenCase {
+    const char* name;
+    std::vector<DrawCommand> commands;
+    std::vector<bool> hidden;
+    bool clear;
+    friend void PrintTo(const HiddenCase& c, std::ostream* out) { *out << c.name; }
+};
+
+DrawCommand Picture(Rect rect) {
+    auto texture = Texture::Create(2, 2, "picture");
+    texture->rgba.assign(16, 255);
+    return test::SpriteCommand(Sprite::FromTexture(texture, "picture"), rect);
+}
+
+DrawCommand Turned(DrawCommand c, float degrees) {
+    c.rotationDegrees = degrees;
+    return c;
+}
+
+DrawCommand PartlyFilled(DrawCommand c, float amount) {
+    c.fillAmount = amount;
+    return c;
+}
+
+const Color kRed{1, 0, 0, 1};
+
+class HiddenCommandsTable : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenCommandsTable, OnlyWhatALaterOpaqueRectanglePaintsOver) {
+    const HiddenCase& c = GetParam();
+    HiddenCommands found = FindHiddenCommands(c.commands, 200, 200);
+    EXPECT_EQ(found.hidden, c.hidden);
+    EXPECT_EQ(found.clear, c.clear);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HiddenCommandsTable,
+    ::testing::Values(
+        HiddenCase{"LaterSolidCovers", {test::Solid({10, 10, 50, 50}, kRed), test::Solid({0, 0, 100, 100}, kRed)}, {true, false}, false},
+        HiddenCase{"EarlierSolidCoversNothing", {test::Solid({0, 0, 100, 100}, kRed), test::Solid({10, 10, 50, 50}, kRed)}, {false, false}, false},
+        HiddenCase{"SeeThroughSolidCoversNothing",
+                   {test::Solid({10, 10, 50, 50}, kRed), test::Solid({0, 0, 100, 100}, Color{1, 1, 1, 0.99f})}, {false, false}, false},
+        HiddenCase{"PicturesAreHiddenButNeverCover",
+                   {Picture({10, 10, 50, 50}), Picture({0, 0, 100, 100}), test::Solid({5, 5, 60, 60}, kRed)}, {true, false, false}, false},
+        HiddenCase{"OnePixelPastTheCoverShows", {Picture({11, 10, 50, 50}), test::Solid({11, 0, 100, 100}, kRed)}, {false, false}, false},
+        HiddenCase{"APictureReachesAPixelAroundItsRectangle", {Picture({12, 12, 40, 40}), test::Solid({11, 11, 100, 100}, kRed)}, {true, false}, false},
+        // Filled are only the pixels wholly inside: rows 1 to 98 of 0.5 + 99.4.
+        HiddenCase{"FractionalEdgesCoverOnlyWholePixels",
+                   {test::Solid({10, 2, 10, 10}, kRed), test::Solid({10, 1, 10, 10}, kRed), test::Solid({0, 0.5f, 100, 99.4f}, kRed)},
+                   {true, false, false}, false},
+        HiddenCase{"ACoverInAClipCoversOnlyTheClip",
+                   {test::Solid({10, 10, 20, 20}, kRed), test::Solid({100, 100, 20, 20}, kRed), test::Clip({0, 0, 50, 50}),
+                    test::Solid({0, 0, 200, 200}, kRed), test::Unclip()},
+                   {true, false, false, false, false}, false},
+        HiddenCase{"AClippedCommandCountsOnlyInItsClip",
+                   {test::Clip({0, 0, 40, 40}), test::Solid({0, 0, 200, 200}, kRed), test::Unclip(), test::Solid({0, 0, 50, 50}, kRed)},
+                   {false, true, false, false}, false},
+        HiddenCase{"TextsAndTurnedCommandsAlwaysShow",
+                   {test::TextCommand("Hallo", {10, 10, 50, 20}, 12), Turned(test::Solid({10, 10, 20, 20}, kRed), 10),
+                    test::Solid({0, 0, 200, 200}, kRed)},
+                   {false, false, false}, true},
+        HiddenCase{"TurnedOrPartlyFilledSolidsDoNotCover",
+                   {test::Solid({10, 10, 20, 20}, kRed), Turned(test::Solid({0, 0, 100, 100}, kRed), 10),
+                    PartlyFilled(test::Solid({0, 0, 100, 100}, kRed), 0.5f)},
+                   {false, false, false}, false},
+        HiddenCase{"WholeOutputCoverHidesTheClear", {test::Solid({-5, -5, 210, 210}, kRed)}, {false}, true},
+        HiddenCase{"AlmostWholeOutputKeepsTheClear", {test::Solid({0, 0, 199.5f, 200}, kRed)}, {false}, false}),
+    [](const ::testing::TestParamInfo<HiddenCase>& info) { return std::string(info.param.name); });
+
+TEST(DrawnPixels, EachValueIsCutOnItsOwn) {
+    SDL_Rect r = DrawnPixels({10.7f, 5.5f, 16.5f, 20.9f});
+    EXPECT_EQ(r.x, 10);
+    EXPECT_EQ(r.y, 5);
+    EXPECT_EQ(r.w, 16);   // not 27 - 10
+    EXPECT_EQ(r.h, 20);
 }
 
 } // namespace

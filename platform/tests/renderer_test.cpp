@@ -313,6 +313,21 @@ TEST_F(RendererTest, BuiltinPicturesAreRedrawnSharpAtTheirDrawnSize) {
     EXPECT_EQ(EdgeWidth(*canvas, 300), sharp);
 }
 
+TEST_F(RendererTest, BuiltinPicturesAreDrawnAtTheSizeTheCopyTakes) {
+    // A copy into 100.7 pixels takes 100: the picture drawn for it is the one drawn for 100,
+    // not one of 101 squeezed by a pixel.
+    auto dot = m_sprites.Get("DotActive");
+    Render({test::SpriteCommand(dot, {10, 10, 100, 100})}, Color::White());
+    std::vector<std::uint32_t> exact;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) exact.push_back(At(x, y));
+    Render({test::SpriteCommand(dot, {10, 10, 100.7f, 100.7f})}, Color::White());
+    std::vector<std::uint32_t> fractional;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x) fractional.push_back(At(x, y));
+    EXPECT_EQ(exact, fractional);
+}
+
 TEST_F(RendererTest, ScreenshotIsAPngOfTheCanvas) {
     Render({test::Solid({0, 0, 100, 200}, Color{1, 0, 0, 1}), test::Solid({100, 0, 100, 200}, Color{0, 0, 1, 1})});
     auto path = (test::OutputDir() / "halves.png").string();
