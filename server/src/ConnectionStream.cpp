@@ -43,7 +43,7 @@ bool ConnectionStream::is_readable() const { return !m_failed; }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
     if (m_inBegin == m_inEnd) {
-        if (m_failed || !Flush()) return -1;
+        if (!Flush()) return -1;
         // Large reads (request bodies) go straight to the caller; short ones fill the buffer,
         // since the request line and headers are read a byte at a time.
         char* target = size >= m_in.size() ? ptr : m_in.data();
@@ -52,11 +52,9 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
         do {
             n = ::recv(m_socket, target, capacity, 0);
         } while (n < 0 && errno == EINTR);
-        if (n <= 0) {
-            // A time-out or a reset ends the connection as the peer closing it does.
-            if (n < 0) m_failed = true;
-            return n < 0 ? -1 : 0;
-        }
+        // A time-out or a reset ends the request as the peer closing it does; httplib may still
+        // answer it (400), so writing stays allowed.
+        if (n <= 0) return n < 0 ? -1 : 0;
         if (target == ptr) return n;
         m_inBegin = 0;
         m_inEnd = static_cast<size_t>(n);
@@ -68,11 +66,10 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
 }
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
+    const FilePiece piece = std::exchange(m_file, FilePiece{});
     if (m_failed) return -1;
-    if (m_file.fd >= 0) {
-        const FilePiece piece = std::exchange(m_file, FilePiece{});
-        if (piece.length == size) return SendFile(piece) ? static_cast<ssize_t>(size) : -1;
-    }
+    if (piece.fd >= 0 && piece.length == size) return SendFile(piece) ? static_cast<ssize_t>(size) : -1;
+    if (!ptr) return -1;
     if (size < kGatherBelow && m_out.size() + size <= kGatherLimit) {
         m_out.append(ptr, size);
         return static_cast<ssize_t>(size);
