@@ -17,19 +17,8 @@ std::string Quoted(const ScriptStep& step) { return "line " + std::to_string(ste
 
 Driver::Driver(Scene& scene, Frontend& frontend, Clock& clock, DriverHooks hooks, Deadline deadline,
                std::string deadlineText)
-    : m_scene(scene), m_frontend(frontend), m_clock(clock), m_hooks(std::move(hooks)), m_deadline(deadline),
-      m_deadlineText(std::move(deadlineText)) {
-    // The extra resume passes sleep on the sockets instead of spinning.
-    if (m_hooks.http)
-        m_scene.tasks().SetTransferPump([http = m_hooks.http] {
-            http->WaitForActivity(std::chrono::milliseconds(1));
-            http->Pump();
-        });
-    // With the real clock a frame would otherwise sleep most of its time while a chain of
-    // downloads waits; on these machines a transfer left over a sleep also answers slowly, so a
-    // sync took 17 times as long as curl. The passes run only while transfers are awaited.
-    if (!m_clock.simulated()) m_scene.tasks().SetTransferBudget(kRealClockTransferBudget);
-}
+    : m_scene(scene), m_frontend(frontend), m_hooks(std::move(hooks)), m_deadline(deadline),
+      m_deadlineText(std::move(deadlineText)), m_pacer(clock, scene.tasks(), m_hooks.http) {}
 
 bool Driver::quitRequested() const { return m_scene.application().quitRequested; }
 
@@ -42,10 +31,10 @@ void Driver::Frame(std::vector<PointerInput> pointers) {
     auto& queue = m_scene.input().pointerQueue;
     queue.insert(queue.end(), pointers.begin(), pointers.end());
     if (m_hooks.http) m_hooks.http->Pump();
-    m_scene.Frame(m_clock.NextFrameDelta());
+    m_scene.Frame(m_pacer.BeginFrame(m_scene.application().targetFrameRate));
     m_frontend.Present(m_scene);
     m_quietFrames = Quiet() ? m_quietFrames + 1 : 0;
-    m_clock.WaitForFrameEnd(m_scene.application().targetFrameRate);
+    m_pacer.EndFrame(m_scene.application().targetFrameRate);
 }
 
 Result<void> Driver::RunUntil(UntilCondition condition) {

@@ -9,6 +9,7 @@
 #include "app/frontend.h"
 #include "app/script.h"
 #include "engine/clock.h"
+#include "engine/frame_pacer.h"
 #include "engine/http.h"
 #include "engine/result.h"
 #include "engine/screen.h"
@@ -33,15 +34,13 @@ public:
     static constexpr int kIdleFrames = 10;
     // How long `settle` may take, in real time (transfers take real time even when simulated).
     static constexpr std::chrono::seconds kSettleLimit{30};
-    // Seconds of a real-clock frame that the resume passes for finished transfers may take: three
-    // quarters of a frame at 60 frames a second, the rest left to the frame's own work.
-    static constexpr double kRealClockTransferBudget = 0.012;
 
     using Deadline = std::chrono::steady_clock::time_point;
     Driver(Scene& scene, Frontend& frontend, Clock& clock, DriverHooks hooks, Deadline deadline,
            std::string deadlineText);
 
-    // One frame: platform input, then the given pointer input, the HTTP pump, the scene, presenting.
+    // One frame: platform input, then the given pointer input, the HTTP pump, the scene, presenting,
+    // and the rest of the frame's period (spent on the transfers in flight).
     void Frame(std::vector<PointerInput> pointers = {});
 
     // Runs frames until the condition holds, the app quits or the deadline passes (an error).
@@ -66,11 +65,11 @@ private:
 
     Scene& m_scene;
     Frontend& m_frontend;
-    Clock& m_clock;
     DriverHooks m_hooks;
     Deadline m_deadline;
     std::string m_deadlineText;   // "--max-seconds 60", for messages
     int m_quietFrames = 0;
+    FramePacer m_pacer;
 };
 
 } // namespace zeko::app

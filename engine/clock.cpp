@@ -14,10 +14,13 @@ float RealClock::NextFrameDelta() {
     return std::clamp(delta, 0.0f, kMaxDelta);
 }
 
-void RealClock::WaitForFrameEnd(int targetFrameRate) {
+std::optional<Clock::TimePoint> RealClock::FrameEnd(int targetFrameRate) const {
     const int rate = targetFrameRate > 0 ? targetFrameRate : 60;
-    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    std::this_thread::sleep_until(m_frameStart + period);
+    return m_frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
+}
+
+void RealClock::WaitForFrameEnd(int targetFrameRate) {
+    std::this_thread::sleep_until(*FrameEnd(targetFrameRate));
 }
 
 } // namespace zeko

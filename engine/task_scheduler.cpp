@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/behaviour.h"
 #include "engine/element.h"
@@ -201,17 +202,21 @@ bool TaskScheduler::ResumePass(bool transfersOnly) {
 void TaskScheduler::ResumeFrame() {
     ++m_passDepth;
     ResumePass(false);
+    const auto deadline = std::exchange(m_deadline, std::nullopt);
     if (m_pump) {
         using Clock = std::chrono::steady_clock;
-        const auto start = Clock::now();
-        const auto budget = std::chrono::duration<double>(m_budgetSeconds);
-        while (HasTransferWaits() && Clock::now() - start < budget) {
-            m_pump();
+        auto now = Clock::now();
+        const auto end = deadline ? *deadline
+                                  : now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(m_budgetSeconds));
+        while (now < end && HasTransferWaits()) {
+            if (!m_pump(end - now)) break;
             ResumePass(true);
+            now = Clock::now();
         }
     }
     --m_passDepth;
     Compact();
+    m_resumeEnded = std::chrono::steady_clock::now();
 }
 
 void TaskScheduler::Compact() {

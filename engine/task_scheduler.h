@@ -1,9 +1,12 @@
 #pragma once
 // Runs the scene's tasks: the root task of every StartTask, resumed in start order once per frame
-// when its wait holds, plus extra passes for finished transfers within a small time budget.
+// when its wait holds, plus extra passes for finished transfers within a time budget or until a
+// deadline in the frame.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/task.h"
@@ -14,6 +17,12 @@ class Behaviour;
 
 class TaskScheduler {
 public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    // Moves transfers along before an extra pass (curl's multi pump). It may block on the sockets
+    // for up to `maxWait` instead of returning at once; false when nothing is in flight that could
+    // end a wait, which ends the passes.
+    using TransferPump = std::function<bool(std::chrono::steady_clock::duration maxWait)>;
+
     TaskScheduler();
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -34,10 +43,14 @@ public:
     // pump, and resume the tasks whose transfers finished.
     void ResumeFrame();
 
-    // Called before each extra pass to move transfers along (curl's multi pump). It may block
-    // briefly on sockets instead of returning at once; the budget bounds the passes either way.
-    void SetTransferPump(std::function<void()> pump) { m_pump = std::move(pump); }
+    void SetTransferPump(TransferPump pump) { m_pump = std::move(pump); }
+    // How long the extra passes of a frame may take, from the end of its first pass...
     void SetTransferBudget(double seconds) { m_budgetSeconds = seconds; }
+    // ...or, for the next ResumeFrame only, until this moment: a paced frame gives the passes
+    // what its period leaves (see FramePacer). A moment already past allows no extra pass.
+    void SetTransferDeadline(TimePoint end) { m_deadline = end; }
+    // When the last ResumeFrame returned.
+    TimePoint resumeEnded() const { return m_resumeEnded; }
 
     int Count() const;
     int CountOwnedBy(const Behaviour* owner) const;
@@ -62,8 +75,10 @@ private:
     std::uint64_t m_frame = 0;
     double m_time = 0;
     int m_passDepth = 0;
-    std::function<void()> m_pump;
+    TransferPump m_pump;
     double m_budgetSeconds = 0.004;
+    std::optional<TimePoint> m_deadline;
+    TimePoint m_resumeEnded;
 };
 
 } // namespace zeko

@@ -81,9 +81,9 @@ UpdateRun RunUpdateInProcess(const std::string& data, const std::string& host, C
     bool ready = false;
     while (!ready && std::chrono::steady_clock::now() - start < 60s) {
         app.http().Pump();
-        app.scene().Frame(clock.NextFrameDelta());
+        app.scene().Frame(app.pacer().BeginFrame(60));
         ready = app.sync().ReadyTargets;
-        if (!ready) clock.WaitForFrameEnd(60);
+        if (!ready) app.pacer().EndFrame(60);
     }
     UpdateRun run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -265,7 +265,7 @@ TEST_F(EngineTasks, FinishedTransfersResumeWithinTheFrameWhenPumped) {
     EXPECT_TRUE(scene->HasPendingWork());
     Frames(1);
     EXPECT_EQ(finished, 0);  // nothing pumps yet: one frame per step at best
-    scene->tasks().SetTransferPump([&] { ++pumps; });
+    scene->tasks().SetTransferPump([&](auto) { return ++pumps > 0; });
     scene->tasks().SetTransferBudget(1.0);
     Frames(1);
     EXPECT_EQ(finished, 5);
@@ -274,7 +274,7 @@ TEST_F(EngineTasks, FinishedTransfersResumeWithinTheFrameWhenPumped) {
 
 TEST_F(EngineTasks, ExtraPassesLeaveTimedWaitsAlone) {
     std::uint64_t resumed = 0;
-    scene->tasks().SetTransferPump([] {});
+    scene->tasks().SetTransferPump([](auto) { return true; });
     scene->tasks().SetTransferBudget(1.0);
     bool transferDone = false;
     WaitCondition transfer;
@@ -291,6 +291,56 @@ TEST_F(EngineTasks, ExtraPassesLeaveTimedWaitsAlone) {
     EXPECT_EQ(resumed, 0u);
     Frames(1);
     EXPECT_EQ(resumed, scene->frameCount());
+}
+
+// A "transfer" that finishes once the pump has been called `pumpsNeeded` times since it began.
+WaitCondition PumpedTransfer(int& pumps, int pumpsNeeded) {
+    WaitCondition w;
+    w.ready = [&pumps, readyAt = pumps + pumpsNeeded] { return pumps >= readyAt; };
+    w.transfer = true;
+    return w;
+}
+
+TEST_F(EngineTasks, TransferPassesRunUntilTheDeadlineOfTheirFrameOnly) {
+    int pumps = 0;
+    scene->tasks().SetTransferPump([&](auto) { return ++pumps > 0; });
+    scene->tasks().SetTransferBudget(0);
+    int finished = 0;
+    auto chain = [&]() -> Task<> {
+        for (int i = 0; i < 3; ++i) {
+            co_await PumpedTransfer(pumps, 1);
+            ++finished;
+        }
+    };
+    owner.StartTask(chain());
+    // A deadline already past: no extra pass at all, so a frame whose own work overran ends now.
+    scene->tasks().SetTransferDeadline(std::chrono::steady_clock::now() - std::chrono::milliseconds(1));
+    Frames(1);
+    EXPECT_EQ(pumps, 0);
+    EXPECT_EQ(finished, 0);
+    scene->tasks().SetTransferDeadline(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    Frames(1);
+    EXPECT_EQ(finished, 3);
+    // The deadline held for that frame only; the budget of 0 applies again.
+    owner.StartTask(chain());
+    Frames(1);
+    EXPECT_EQ(finished, 3);
+}
+
+TEST_F(EngineTasks, TransferPassesEndWhenThePumpHasNothingInFlight) {
+    int pumps = 0;
+    // Nothing in flight could end the wait (its transfer was cancelled): the passes stop at once
+    // instead of spinning through the budget.
+    scene->tasks().SetTransferPump([&](auto) {
+        ++pumps;
+        return false;
+    });
+    scene->tasks().SetTransferBudget(60);
+    auto body = [&]() -> Task<> { co_await PumpedTransfer(pumps, 1000); };
+    owner.StartTask(body());
+    Frames(1);
+    EXPECT_EQ(pumps, 1);
+    EXPECT_TRUE(scene->tasks().HasTransferWaits());
 }
 
 } // namespace

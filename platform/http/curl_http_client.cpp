@@ -67,9 +67,9 @@ HttpTransferPtr CurlHttpClient::Start(std::unique_ptr<CurlTransfer> curlTransfer
         return StartLocal(transfer, [text = std::string(curl_multi_strerror(added))] { return Failure(text); });
     transfer->SetCancelHandler([this, easy] { CancelCurl(easy); });
     m_transfers.emplace(easy, std::move(curlTransfer));
-    // Starts resolving and connecting now instead of at the next pump.
-    int running = 0;
-    curl_multi_perform(m_multi, &running);
+    // Starts resolving and connecting now instead of at the next pump. On loopback a small answer
+    // may even come in completely here; WaitForActivity knows that from the running count.
+    curl_multi_perform(m_multi, &m_running);
     return transfer;
 }
 
@@ -94,8 +94,7 @@ void CurlHttpClient::CancelAll() {
 }
 
 void CurlHttpClient::Pump() {
-    int running = 0;
-    curl_multi_perform(m_multi, &running);
+    curl_multi_perform(m_multi, &m_running);
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -116,7 +115,9 @@ void CurlHttpClient::Pump() {
 }
 
 void CurlHttpClient::WaitForActivity(std::chrono::milliseconds limit) {
-    if (!m_localJobs.empty() || m_transfers.empty()) return;
+    // A finished transfer's socket is gone from what curl waits on: waiting would sleep out the
+    // whole limit before the next pump reports it.
+    if (!m_localJobs.empty() || m_transfers.empty() || m_running < int(m_transfers.size())) return;
     // A loopback or LAN answer usually comes within a few hundred microseconds. Checking the
     // sockets without sleeping for that long saves the thread's wake-up, which on a busy machine
     // costs more than the answer itself; then sleep on the sockets for the rest of the limit.

@@ -52,6 +52,7 @@ private:
     std::unordered_map<CURL*, std::unique_ptr<CurlTransfer>> m_transfers;
     std::deque<LocalJob> m_localJobs;
     std::uint64_t m_connectionsOpened = 0;
+    int m_running = 0;  // curl's count of unfinished transfers after its last perform
 };
 
 } // namespace zeko

@@ -8,6 +8,8 @@ namespace {
 // An error answer to a download is kept for the progress text, not written to the file; a short
 // excerpt is all anyone reads of it.
 constexpr std::uint64_t kMaxErrorBodyBytes = 64 * 1024;
+// libcurl's default of 16 KiB costs a read and a write call per 16 KiB of a large download.
+constexpr long kDownloadBufferBytes = 256 * 1024;
 
 long ResponseCode(CURL* easy) {
     long code = 0;
@@ -45,6 +47,7 @@ CurlTransfer::CurlTransfer(HttpTransferPtr transfer, const CurlHttpSettings& set
     curl_easy_setopt(m_easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::OnConnected);
     curl_easy_setopt(m_easy, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+    if (m_file) curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, kDownloadBufferBytes);
 }
 
 CurlTransfer::~CurlTransfer() {

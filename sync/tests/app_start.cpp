@@ -152,10 +152,7 @@ AppStart::AppStart(StartOptions options)
     m_sync->Connect({m_modal, m_panel, m_person, m_swiper});
     m_modal->Connect(m_sync);
     m_panel->Connect(m_sync);
-    m_scene->tasks().SetTransferPump([client = m_http.get()] {
-        client->WaitForActivity(1ms);
-        client->Pump();
-    });
+    m_pacer = std::make_unique<FramePacer>(*m_clock, m_scene->tasks(), m_http.get());
 }
 
 AppStart::~AppStart() {
@@ -173,8 +170,8 @@ Element& AppStart::Find(std::string_view name) {
 
 void AppStart::Frame() {
     m_http->Pump();
-    m_scene->Frame(m_clock->NextFrameDelta());
-    m_clock->WaitForFrameEnd(m_scene->application().targetFrameRate);
+    m_scene->Frame(m_pacer->BeginFrame(m_scene->application().targetFrameRate));
+    m_pacer->EndFrame(m_scene->application().targetFrameRate);
 }
 
 void AppStart::Frames(int count) {

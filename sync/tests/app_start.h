@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/frame_pacer.h"
 #include "engine/headless_services.h"
 #include "engine/scene.h"
 #include "multiroom/panel_multi_app.h"
@@ -85,6 +86,8 @@ public:
     PanelMultiApp& panel() { return *m_panel; }
     HomePageSwiper& swiper() { return *m_swiper; }
     CurlHttpClient& http() { return *m_http; }
+    // Paces Frame() on the clock; a caller that runs frames itself begins and ends them here.
+    FramePacer& pacer() { return *m_pacer; }
     Element& Find(std::string_view name);
 
     void Frame();
@@ -107,6 +110,7 @@ private:
     platform::SdlImageCodec m_codec;
     std::unique_ptr<CurlHttpClient> m_http;
     std::unique_ptr<Scene> m_scene;
+    std::unique_ptr<FramePacer> m_pacer;
     PrepareTargetFeatures* m_sync = nullptr;
     ModalWindow* m_modal = nullptr;
     PersonTargetPanel* m_person = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/frame_pacer.h"
 #include "engine/task_scheduler.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/tests/http_fixture.h"
@@ -11,15 +12,10 @@ using namespace std::chrono_literals;
 using testing::FileBytes;
 
 // The frame loop of the app, reduced to what transfers need: pump once, then resume the tasks
-// (with extra passes for finished transfers, pumped the way the app wires the scheduler).
+// (with extra passes for finished transfers, pumped the way the app's frame pacer wires them).
 class Frames {
 public:
-    explicit Frames(CurlHttpClient& client) : m_client(client) {
-        m_scheduler.SetTransferPump([this] {
-            m_client.WaitForActivity(1ms);
-            m_client.Pump();
-        });
-    }
+    explicit Frames(CurlHttpClient& client) : m_client(client), m_pacer(m_clock, m_scheduler, &client) {}
     TaskScheduler& scheduler() { return m_scheduler; }
     std::uint64_t frame() const { return m_frame; }
     void Run() {
@@ -37,6 +33,8 @@ public:
 private:
     CurlHttpClient& m_client;
     TaskScheduler m_scheduler;
+    SimulatedClock m_clock;
+    FramePacer m_pacer;
     std::uint64_t m_frame = 0;
 };
 

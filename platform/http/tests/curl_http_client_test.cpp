@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "platform/http/tests/http_fixture.h"
 #include "platform/http/tests/poll.h"
@@ -208,6 +210,35 @@ TEST_F(Http, CancelledTransfersNeverFinish) {
     auto again = client.Get(server.Base() + "/slow");
     ASSERT_TRUE(PumpUntilDone(client, *again));
     EXPECT_EQ(again->text(), "late");
+}
+
+TEST_F(Http, WaitingForActivityReturnsAtOnceWhenATransferFinishedWhileAnotherStarted) {
+    std::atomic<bool> release{false};
+    server.server().Get("/quick", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("quick", "text/plain");
+    });
+    server.server().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        response.set_content("slow", "text/plain");
+    });
+    server.Start();
+    CurlHttpClient client;
+    // A kept-alive connection, so the next request goes out as it starts.
+    ASSERT_TRUE(PumpUntilDone(client, *client.Get(server.Base() + "/quick")));
+    auto quick = client.Get(server.Base() + "/quick");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // its answer is waiting on the socket
+    // Starting another transfer lets curl read that answer and finish the first one; only the
+    // slow one is left on the sockets, and it answers once released.
+    auto slow = client.Get(server.Base() + "/slow");
+    const auto start = std::chrono::steady_clock::now();
+    client.WaitForActivity(std::chrono::milliseconds(4000));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    release = true;
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+    client.Pump();
+    EXPECT_TRUE(quick->done());
+    EXPECT_EQ(quick->text(), "quick");
+    ASSERT_TRUE(PumpUntilDone(client, *slow));
 }
 
 }  // namespace
