@@ -62,4 +62,16 @@ std::vector<std::string> MatchingNames(const std::vector<std::string>& names, co
     return matching;
 }
 
+const std::string* FirstMatchingName(const std::vector<std::string>& names, const char* pattern) {
+    for (const std::string& name : names)
+        if (fnmatch(pattern, name.c_str(), 0) == 0) return &name;
+    return nullptr;
+}
+
+const std::string* LastMatchingName(const std::vector<std::string>& names, const char* pattern) {
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        if (fnmatch(pattern, name->c_str(), 0) == 0) return &*name;
+    return nullptr;
+}
+
 } // namespace zeko

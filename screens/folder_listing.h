@@ -10,5 +10,8 @@ namespace zeko {
 std::vector<std::string> ListFolderFiles(const std::string& folder);
 // The names matching a shell pattern ("*.jpg"), case-sensitive, in the given order.
 std::vector<std::string> MatchingNames(const std::vector<std::string>& names, const std::string& pattern);
+// The first and the last matching name, or null.
+const std::string* FirstMatchingName(const std::vector<std::string>& names, const char* pattern);
+const std::string* LastMatchingName(const std::vector<std::string>& names, const char* pattern);
 
 } // namespace zeko

@@ -7,8 +7,7 @@
 // The class is large by nature; its operations are spread over one source file per concern:
 //   modal_window_state.cpp       defaults, element binding, scene-start wiring, dumped state
 //   modal_window_frame.cpp       the seven per-frame checks and the open-request mailbox
-//   modal_window_rebuild.cpp     the rebuild after sync
-//   modal_window_media.cpp       the per-target media tables and target index
+//   modal_window_rebuild.cpp     the rebuild after sync (media tables: media_table_build.h)
 //   modal_window_folders.cpp     folder listings
 //   modal_window_lists.cpp       category and route tiles, tabs, favourites slot, list openers
 //   modal_window_navigation.cpp  start and home panels, navigation bar, back navigation
@@ -26,6 +25,7 @@
 #include "engine/behaviour.h"
 #include "engine/result.h"
 #include "engine/task.h"
+#include "screens/content_record_index.h"
 #include "screens/image_loader.h"
 #include "sync/control_tables.h"
 
@@ -469,7 +469,7 @@ private:
 
     // Rebuild after sync and its pieces.
     void RebuildAfterSync();
-    void BuildMediaTablesAndTargetIndex();
+    void BuildTargetIndex();
     void LoadFavouritesSlot(const std::string& favouritesText);
     void BuildListsByDesign();
     void BuildRouteTiles(bool rememberRouteId);
@@ -490,6 +490,9 @@ private:
     // The loader's picture in the image, or the placeholder when its file is missing; returns the
     // aspect ratio (width / height) of what is shown.
     float ShowPicture(Image* image, const ImageLoaderPtr& loader);
+
+    // ContentControlsModal sorted by kind and target (built with it, in the rebuild).
+    ContentRecordIndex m_recordIndex;
 };
 
 } // namespace zeko

@@ -92,8 +92,8 @@ void ModalWindow::CreateCategoryTargetList() {
     const Element* tmpl = scene().Template("CategoryTargetThumbnail");
     if (ContentControlsModal && CategoryListContent && tmpl) {
         int n = 0;
-        for (const StringRow& record : *ContentControlsModal) {
-            if (Field(record, 6) != "CATEGORY") continue;
+        for (const StringRow* categoryRecord : m_recordIndex.Categories()) {
+            const StringRow& record = *categoryRecord;
             const std::string& id = Field(record, 0);
             const bool confined = bool(CheckRelativePath(Field(record, 2)));
             ImageLoaderPtr loader = StartImageLoader("file://" + folder + Field(record, 2));
@@ -133,8 +133,8 @@ void ModalWindow::BuildRouteTiles(bool rememberRouteId) {
     }
     if (!ContentControlsModal || !RouteListContent) return;
     int n = 0;
-    for (const StringRow& record : *ContentControlsModal) {
-        if (Field(record, 6) != "ROUTE") continue;
+    for (const StringRow* routeRecord : m_recordIndex.Routes()) {
+        const StringRow& record = *routeRecord;
         const std::string& id = Field(record, 0);
         const bool confined = bool(CheckRelativePath(Field(record, 2)));
         ImageLoaderPtr loader = StartImageLoader("file://" + folder + Field(record, 2));
@@ -294,14 +294,11 @@ void ModalWindow::LoadFavouritesSlot(const std::string& favouritesText) {
         const std::size_t brace = piece.find('{');
         ids.emplace_back(Trim(piece.substr(0, brace)));
     }
-    // One pass over the table collects each favourite's "TARGET" rows in table order; the rows
-    // then follow the file's order.
+    // Each favourite's "TARGET" records in table order; the rows then follow the file's order.
     std::unordered_map<std::string_view, RowList> byId;
     for (const std::string& id : ids) byId.emplace(id, RowList{});
-    for (const StringRow& record : *ContentControlsModal)
-        if (Field(record, 6) == "TARGET")
-            if (auto found = byId.find(Field(record, 0)); found != byId.end())
-                found->second.push_back(SharedRow(ContentControlsModal, &record));
+    for (const StringRow* record : m_recordIndex.Targets())
+        if (auto found = byId.find(Field(*record, 0)); found != byId.end()) found->second.push_back(SharedRow(ContentControlsModal, record));
     RowList& rows = ArrContentList[intFavoriteList];
     rows.clear();
     for (const std::string& id : ids) {

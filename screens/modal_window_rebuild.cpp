@@ -3,6 +3,7 @@
 #include "common/text_trim.h"
 #include "engine/log.h"
 #include "multiroom/panel_multi_app.h"
+#include "screens/media_table_build.h"
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
 #include "sync/prepare_target_features.h"
@@ -28,6 +29,16 @@ void ModalWindow::RebuildAfterSync() {
     TargetsList = objPTF->TargetsListObj ? objPTF->TargetsListObj : EmptyStringTable();
     ContentControlsModal = objPTF->ContentControlAll ? objPTF->ContentControlAll : EmptyStringTable();
 
+    // The target folders come before the favourites so that the media tables can start listing
+    // the feature folders on their threads while this one sorts the records and loads the
+    // favourites; nothing in between reads the media tables.
+    const StringTable& targets = *TargetsList;
+    const std::string targetsFolder = GetDownloadFolder() + urlsaveAndroid + "targets/";
+    TargetsPathContent.assign(targets.size(), std::string());
+    for (std::size_t i = 0; i < targets.size(); ++i) TargetsPathContent[i] = targetsFolder + Field(targets[i], 0) + "/";
+    MediaTableBuild media(*this);
+    m_recordIndex = ContentRecordIndex(*ContentControlsModal, targets);
+
     SetHeight(FavouritesContentField, 0);
     // A missing favourites file reads as an empty list; the sync creates it before it gets here.
     std::string favourites;
@@ -37,12 +48,8 @@ void ModalWindow::RebuildAfterSync() {
     }
     LoadFavouritesSlot(favourites);
 
-    const StringTable& targets = *TargetsList;
-    TargetsPathContent.assign(targets.size(), std::string());
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        TargetsPathContent[i] = GetDownloadFolder() + urlsaveAndroid + "targets/" + Field(targets[i], 0) + "/";
-
-    BuildMediaTablesAndTargetIndex();
+    media.FillFromRecords(m_recordIndex);
+    BuildTargetIndex();
     BuildListsByDesign();
 
     if (objPTF->boolRefresh) {
@@ -56,6 +63,19 @@ void ModalWindow::RebuildAfterSync() {
     ReadyFilesModalWindows = true;
     ResetHamburgerRoomDesign();
     OpenTopNewsTarget();
+}
+
+void ModalWindow::BuildTargetIndex() {
+    // One slot per "TARGET" record, the demo targets packed from the start.
+    const auto records = m_recordIndex.Targets();
+    TargetsListTargetsModal.clear();
+    TargetsListTargetsModal.reserve(records.size());
+    TargetsListTargetsDemo.assign(records.size(), StringPair{});
+    std::size_t demo = 0;
+    for (const StringRow* record : records) {
+        TargetsListTargetsModal.push_back({Field(*record, 0), Field(*record, 7)});
+        if (Field(*record, 4) == "1") TargetsListTargetsDemo[demo++] = {Field(*record, 0), Field(*record, 7)};
+    }
 }
 
 void ModalWindow::BuildListsByDesign() {

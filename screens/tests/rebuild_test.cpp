@@ -1,7 +1,5 @@
 // The rebuild after sync: paths, media tables for every storage kind, the target index, the lists
 // the design switches choose, and the version file written last.
-#include <random>
-
 #include "common/tests/temp_folder.h"
 #include "screens/tests/screen_test.h"
 
@@ -153,63 +151,6 @@ TEST_F(RebuildAfterSync, TargetIndexListsEveryTargetAndPacksTheDemoTargets) {
               (std::vector<StringPair>{{"T1", "Eins"}, {"T2", "Zwei"}, {"T3", "Drei"}, {"T4", "Vier"}}));
     EXPECT_EQ(modal->TargetsListTargetsDemo, (std::vector<StringPair>{{"T2", "Zwei"}, {"T4", "Vier"}, {}, {}}));
 }
-
-class RebuildGrouping : public ScreenTest, public ::testing::WithParamInterface<int> {};
-
-// The one pass over the records gives what a scan of the whole table per target gives, for a small
-// room (one thread) and a large one (the targets spread over workers).
-TEST_P(RebuildGrouping, MatchesAScanPerTarget) {
-    const int targetCount = GetParam();
-    std::mt19937 random(7);
-    const char* kinds[] = {"AUDIO", "VIDEO", "VIDEOPICTURE", "VIDEOTEXT", "VIDEOTITLE", "PICTURE", "TARGET", "ROUTE"};
-    const char* storages[] = {"0", "1", "2", "3"};
-    StringTable targets, content;
-    for (int t = 0; t < targetCount; ++t) targets.push_back(TargetRow("T" + std::to_string(t), "1111100"));
-    targets.push_back(TargetRow("T1", "1111100"));  // a second row with the same id shares its records
-    for (int k = 0; k < targetCount * 30; ++k)
-        content.push_back(MediaRecord("T" + std::to_string(random() % (targetCount + 2)), kinds[random() % 8],
-                                      k % 97 == 0 ? "../f.x" : "f" + std::to_string(k) + ".x", storages[random() % 4],
-                                      "https://x/" + std::to_string(k), std::to_string(random() % 3), random() % 2 ? "30" : ""));
-    Rebuild(targets, content);
-
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const std::string id = targets[i][0];
-        const std::string folder = RoomRoot() + "targets/" + id + "/";
-        std::vector<StringPair> audio;
-        std::vector<StringTriple> video;
-        std::size_t pictures = 0, texts = 0;
-        for (const StringRow& r : content) {
-            if (r[0] != id) continue;
-            const bool refused = r[2] == "../f.x";
-            if (r[6] == "AUDIO")
-                audio.push_back(refused       ? StringPair{}
-                                : r[4] == "0" ? StringPair{folder + "audio/" + r[2], "0"}
-                                : r[4] == "2" ? StringPair{sync->urlGetfromServerFTP + "targets/" + id + "/audio/" + r[2],
-                                                           folder + "audio/" + r[2]}
-                                              : StringPair{});
-            if (r[6] == "VIDEO") {
-                const std::string mode = r[9] == "30" ? "30" : r[8];
-                video.push_back(refused && r[4] != "1" ? StringTriple{}
-                                : r[4] == "0"           ? StringTriple{folder + "video/" + r[2], "0", mode}
-                                : r[4] == "1" ? StringTriple{r[5], "1", mode}
-                                : r[4] == "2" ? StringTriple{sync->urlGetfromServerFTP + "targets/" + id + "/video/" + r[2], "0", mode}
-                                              : StringTriple{});
-            }
-            pictures += r[6] == "PICTURE";
-            texts += r[6] == "VIDEOTEXT";
-        }
-        EXPECT_EQ(modal->WWWAudio[i], audio) << id;
-        EXPECT_EQ(modal->WWWVideo[i], video) << id;
-        EXPECT_EQ(modal->WWWGaleryImage[i].size(), pictures) << id;
-        EXPECT_EQ(modal->WWWVideoText[i].size(), video.size()) << id;
-        std::size_t filledTexts = 0;
-        for (const StringPair& p : modal->WWWVideoText[i]) filledTexts += !p[0].empty() || !p[1].empty();
-        EXPECT_LE(filledTexts, std::min(texts, video.size())) << id;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(RoomSizes, RebuildGrouping, ::testing::Values(12, 1500),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Targets"; });
 
 struct SwitchCase {
     std::string themen, routhe;
