@@ -3,7 +3,9 @@
 //      another over one connection; peak memory against the app at idle;
 //   2. an update run with nothing changed, from scene start to ReadyTargets;
 //   3. an update run after some files changed on the server, fetching exactly those.
-// Usage: zeko-sync-bench [--files N] [--mebibytes M] [--largest-kib K] [--changed K] [--repeats R] [--work DIR]
+// Usage: zeko-sync-bench [--files N] [--mebibytes M] [--largest-kib K] [--changed K] [--repeats R]
+//                        [--full-repeats R] [--work DIR] [--guide ZEKO_GUIDE_BINARY]
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +31,8 @@ struct Options {
     std::uint64_t largestKibibytes = 50 * 1024;
     std::string work = "/tmp/zeko-sync-bench";
     int repeats = 5;
+    int fullRepeats = 3;
+    std::string guide = ZEKO_GUIDE_BINARY;  // another build of the app, to compare two versions
 };
 
 Options Parse(int argc, char** argv) {
@@ -40,7 +44,9 @@ Options Parse(int argc, char** argv) {
         else if (flag == "--changed") o.changed = std::stoi(value);
         else if (flag == "--largest-kib") o.largestKibibytes = std::stoull(value);
         else if (flag == "--work") o.work = value;
+        else if (flag == "--guide") o.guide = value;
         else if (flag == "--repeats") o.repeats = std::stoi(value);
+        else if (flag == "--full-repeats") o.fullRepeats = std::max(1, std::stoi(value));
         else {
             std::cerr << "zeko-sync-bench: unknown flag " << flag << "\n";
             std::exit(2);
@@ -55,8 +61,16 @@ std::string Row(const std::string& what, double value, const std::string& unit) 
     return line;
 }
 
-std::vector<std::string> GuideArgs(const std::string& data, const std::string& host, bool simulated, const char* until) {
-    std::vector<std::string> args{ZEKO_GUIDE_BINARY, "--headless", "--until", until, "--max-seconds", "600",
+// " [min .. max]" of a few measurements.
+std::string Spread(const std::vector<double>& values) {
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, " [%.3f .. %.3f]", *low, *high);
+    return text;
+}
+
+std::vector<std::string> GuideArgs(const std::string& guide, const std::string& data, const std::string& host, bool simulated, const char* until) {
+    std::vector<std::string> args{guide, "--headless", "--until", until, "--max-seconds", "600",
                                   "--scheme", "http://", "--host", host, "--data-dir", data, "--cache-dir", data + "-cache"};
     if (simulated) args.push_back("--simulated-clock");
     return args;
@@ -130,15 +144,19 @@ int main(int argc, char** argv) {
         for (const auto& f : layout) cfg += "url = \"" + base + f.path + "\"\noutput = \"" + curlOut + "/" + f.path + "\"\n";
         zeko::testing::PutFile(config, cfg);
     }
-    std::vector<double> curlTimes, simulatedTimes, realTimes;
+    // Rounds of curl, both clocks and the start-up alone, so that each round's load (other builds
+    // on the machine) falls on all four alike; the start-up is measured in every round because it
+    // varies as much as the rest.
+    std::vector<double> curlTimes, simulatedTimes, realTimes, idleTimes, idlePeaks, simulatedRatios, realRatios;
     double appPeak = 0;
-    for (int i = 0; i < 3; ++i) {
+    const std::string idleData = o.work + "/idle";
+    for (int i = 0; i < o.fullRepeats; ++i) {
         fs::remove_all(curlOut);
         curlTimes.push_back(RunChild({"/usr/bin/curl", "--config", config}).seconds);
         for (bool simulated : {true, false}) {
             const std::string data = o.work + "/full-" + std::to_string(simulated);
             fs::remove_all(data);
-            const ChildRun run = RunChild(GuideArgs(data, host, simulated, "ready"));
+            const ChildRun run = RunChild(GuideArgs(o.guide, data, host, simulated, "ready"));
             if (run.exitCode != 0) {
                 std::cerr << "zeko-sync-bench: the full sync failed (exit " << run.exitCode << ")\n";
                 return 1;
@@ -146,28 +164,33 @@ int main(int argc, char** argv) {
             (simulated ? simulatedTimes : realTimes).push_back(run.seconds);
             appPeak = std::max(appPeak, run.peakMegabytes);
         }
+        fs::remove_all(idleData);
+        const ChildRun idle = RunChild(GuideArgs(o.guide, idleData, "127.0.0.1:1", true, "idle"));
+        idleTimes.push_back(idle.seconds);
+        idlePeaks.push_back(idle.peakMegabytes);
+        simulatedRatios.push_back((simulatedTimes.back() - idle.seconds) / curlTimes.back());
+        realRatios.push_back((realTimes.back() - idle.seconds) / curlTimes.back());
     }
-    const std::string idleData = o.work + "/idle";
-    fs::remove_all(idleData);
-    const ChildRun idle = RunChild(GuideArgs(idleData, "127.0.0.1:1", true, "idle"));
     const std::string store = o.work + "/full-1/zekoContent/" + host + "/376_122/";
     const auto differences = synctest::CompareStore(content.root() / synctest::kRoomFiles, store, ZEKO_APP_VERSION);
     const double curl = Median(curlTimes), simulated = Median(simulatedTimes), real = Median(realTimes);
-    std::cout << "full sync (median of 3)\n"
-              << Row("curl, one connection", curl, "s") << "\n"
-              << Row("zeko-guide --simulated-clock", simulated, "s") << "\n"
-              << Row("zeko-guide, real clock (60 frames/s)", real, "s") << "\n"
-              << Row("zeko-guide start-up alone (to idle, no server)", idle.seconds, "s") << "\n"
+    const double idleSeconds = Median(idleTimes), idlePeak = Median(idlePeaks);
+    const double simulatedRatio = (simulated - idleSeconds) / curl, realRatio = (real - idleSeconds) / curl;
+    std::cout << "full sync (median of " << o.fullRepeats << " rounds; spread in brackets)\n"
+              << Row("curl, one connection", curl, "s" + Spread(curlTimes)) << "\n"
+              << Row("zeko-guide --simulated-clock", simulated, "s" + Spread(simulatedTimes)) << "\n"
+              << Row("zeko-guide, real clock (60 frames/s)", real, "s" + Spread(realTimes)) << "\n"
+              << Row("zeko-guide start-up alone (to idle, no server)", idleSeconds, "s" + Spread(idleTimes)) << "\n"
               << Row("ratio simulated clock / curl", simulated / curl, "") << "\n"
               << Row("ratio real clock / curl", real / curl, "") << "\n"
-              << Row("same, start-up taken off, simulated (target <= 1.10)", (simulated - idle.seconds) / curl, "") << "\n"
-              << Row("same, start-up taken off, real clock (target <= 1.10)", (real - idle.seconds) / curl, "") << "\n"
+              << Row("same, start-up taken off, simulated (target <= 1.10)", simulatedRatio, "  per round" + Spread(simulatedRatios)) << "\n"
+              << Row("same, start-up taken off, real clock (target <= 1.10)", realRatio, "  per round" + Spread(realRatios)) << "\n"
               << Row("peak memory during the sync", appPeak, "MiB") << "\n"
-              << Row("peak memory at idle (no server)", idle.peakMegabytes, "MiB") << "\n"
-              << Row("over the idle baseline (target <= 64)", appPeak - idle.peakMegabytes, "MiB") << "\n"
+              << Row("peak memory at idle (no server)", idlePeak, "MiB") << "\n"
+              << Row("over the idle baseline (target <= 64)", appPeak - idlePeak, "MiB") << "\n"
               << "  store equals the server's files: " << (differences.empty() ? "yes" : "NO") << "\n";
     for (std::size_t i = 0; i < differences.size() && i < 10; ++i) std::cout << "    " << differences[i] << "\n";
-    pass = pass && differences.empty() && (real - idle.seconds) / curl <= 1.10 && appPeak - idle.peakMegabytes <= 64;
+    pass = pass && differences.empty() && realRatio <= 1.10 && appPeak - idlePeak <= 64;
 
     // 2. Update runs with nothing changed, in this process, from the store of the simulated run.
     const std::string data = o.work + "/full-1";

@@ -24,20 +24,6 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
     return names;
 }
 
-// Sizes of the files a download is writing into `folder`: named ones, and unnamed ones (not yet
-// linked into the folder) that this process holds open there.
-std::vector<std::uintmax_t> FilesBeingWritten(const fs::path& folder) {
-    std::vector<std::uintmax_t> sizes;
-    for (const auto& e : fs::directory_iterator(folder)) sizes.push_back(e.file_size());
-    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        const std::string target = fs::read_symlink(fd.path(), ec).string();
-        if (ec || !target.starts_with(folder.string() + "/") || !target.ends_with(" (deleted)")) continue;
-        if (const auto size = fs::file_size(fd.path(), ec); !ec) sizes.push_back(size);
-    }
-    return sizes;
-}
-
 char PatternByte(std::size_t i) { return char(i % 251); }
 
 // Serves `size` pattern bytes in 64 KiB pieces without holding them; stops after `cutAfter`
@@ -170,8 +156,8 @@ TEST_F(Http, LargeDownloadStreamsToDiskAsItArrives) {
         client.Pump();
         const auto received = transfer->progress().received;
         if (transfer->done() || received < (8u << 20)) continue;
-        for (const auto size : FilesBeingWritten(folder / "video")) {
-            largestLag = std::max<std::uintmax_t>(largestLag, received - std::min(received, size));
+        for (const auto& e : fs::directory_iterator(folder / "video")) {
+            largestLag = std::max<std::uintmax_t>(largestLag, received - std::min(received, e.file_size()));
             ++samples;
         }
     }
