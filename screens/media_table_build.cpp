@@ -32,6 +32,21 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
     return joined;
 }
 
+// The pieces written into `into`, in the memory it already has when that is enough: a rebuild
+// over the previous tables then allocates only where an entry grew.
+void Put(std::string& into, std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    into.clear();
+    into.reserve(size);
+    for (std::string_view piece : pieces) into.append(piece);
+}
+
+template <std::size_t N>
+void Clear(std::array<std::string, N>& entry) {
+    for (std::string& field : entry) field.clear();
+}
+
 // A file name from the server stays inside the target's folder; a refused one leaves its entry
 // empty. The error is kept for the log, which the calling thread writes.
 bool Confined(const StringRow& record, std::vector<std::string>& errors) {
@@ -42,14 +57,14 @@ bool Confined(const StringRow& record, std::vector<std::string>& errors) {
 
 }  // namespace
 
-// Fills the entries of one row at a time; rows are independent of each other.
+// Fills the entries of one row at a time; rows are independent of each other. Every entry of a
+// row is written, the empty ones included, over whatever the previous rebuild left there.
 class MediaTableFiller {
 public:
     explicit MediaTableFiller(ModalWindow& window) : m(window), m_none(StartImageLoader("0")) {}
 
-    // Swaps the previous tables out and sizes the new ones.
+    // One entry per target in every table.
     void Start(std::size_t n) {
-        Swap();
         m.WWWPreviewImage.resize(n);
         m.WWWPreviewText.resize(n);
         m.WWWAudioImage.resize(n);
@@ -63,25 +78,6 @@ public:
         m.WWWGaleryImage.resize(n);
     }
 
-    // Frees the previous entries of row i (on the thread that fills row i). Moved out, not
-    // assigned an empty value: an emptied string or vector would keep its memory.
-    void FreeOld(std::size_t i) {
-        const auto free = [i](auto& table) {
-            if (i < table.size()) [[maybe_unused]] auto gone = std::move(table[i]);
-        };
-        free(m_old.WWWPreviewImage);
-        free(m_old.WWWPreviewText);
-        free(m_old.WWWAudioImage);
-        free(m_old.WWWAudio);
-        free(m_old.WWWAudioSumDescriptionText);
-        free(m_old.WWWVideo);
-        free(m_old.WWWVideoThumbs);
-        free(m_old.WWWVideoText);
-        free(m_old.WWWVideoTextTITLE);
-        free(m_old.WWWPicturesSumDescription);
-        free(m_old.WWWGaleryImage);
-    }
-
     // The entries that come from the row and its folders: the preview and audio pictures (which
     // list the folders) and the description paths.
     void FillRecordless(std::size_t i) const;
@@ -89,48 +85,19 @@ public:
     void FillRecords(std::size_t i, const ContentRecordIndex& index, std::vector<std::string>& errors) const;
 
 private:
-    struct Tables {
-        std::vector<ImageLoaderPtr> WWWPreviewImage;
-        std::vector<std::string> WWWPreviewText;
-        std::vector<ImageLoaderPtr> WWWAudioImage;
-        std::vector<std::vector<StringPair>> WWWAudio;
-        std::vector<std::string> WWWAudioSumDescriptionText;
-        std::vector<std::vector<StringTriple>> WWWVideo;
-        std::vector<std::vector<LoaderPair>> WWWVideoThumbs;
-        std::vector<std::vector<StringPair>> WWWVideoText;
-        std::vector<std::vector<StringPair>> WWWVideoTextTITLE;
-        std::vector<std::string> WWWPicturesSumDescription;
-        std::vector<std::vector<LoaderPair>> WWWGaleryImage;
-    };
-
-    void Swap() {
-        std::swap(m.WWWPreviewImage, m_old.WWWPreviewImage);
-        std::swap(m.WWWPreviewText, m_old.WWWPreviewText);
-        std::swap(m.WWWAudioImage, m_old.WWWAudioImage);
-        std::swap(m.WWWAudio, m_old.WWWAudio);
-        std::swap(m.WWWAudioSumDescriptionText, m_old.WWWAudioSumDescriptionText);
-        std::swap(m.WWWVideo, m_old.WWWVideo);
-        std::swap(m.WWWVideoThumbs, m_old.WWWVideoThumbs);
-        std::swap(m.WWWVideoText, m_old.WWWVideoText);
-        std::swap(m.WWWVideoTextTITLE, m_old.WWWVideoTextTITLE);
-        std::swap(m.WWWPicturesSumDescription, m_old.WWWPicturesSumDescription);
-        std::swap(m.WWWGaleryImage, m_old.WWWGaleryImage);
-    }
-
     bool On(const StringRow& row, int column) const { return Field(row, column) == m.strActiv; }
     // Target folder + feature sub-folder + separator + file.
-    std::string Local(std::size_t i, std::string_view sub, std::string_view file) const {
-        return Joined({m.TargetsPathContent[i], sub, m._urlSeparator, file});
+    void PutLocal(std::string& into, std::size_t i, std::string_view sub, std::string_view file) const {
+        Put(into, {m.TargetsPathContent[i], sub, m._urlSeparator, file});
     }
-    std::string LocalAddress(std::size_t i, std::string_view sub, std::string_view file) const {
-        return Joined({"file://", m.TargetsPathContent[i], sub, m._urlSeparator, file});
+    ImageLoaderPtr LocalLoader(std::size_t i, std::string_view sub, std::string_view file) const {
+        return StartImageLoader(Joined({"file://", m.TargetsPathContent[i], sub, m._urlSeparator, file}));
     }
 
     ModalWindow& m;
     // The loader for "0" that marks a picture without a second address; it never loads, so every
     // entry can hold the same one.
     ImageLoaderPtr m_none;
-    Tables m_old;
 };
 
 void MediaTableFiller::FillRecordless(std::size_t i) const {
@@ -139,22 +106,30 @@ void MediaTableFiller::FillRecordless(std::size_t i) const {
     // is one, otherwise the target's marker picture.
     const auto picture = [&](bool uploaded, const std::vector<std::string>& names, std::string_view sub) {
         if (uploaded)
-            if (const std::string* jpg = FirstMatchingName(names, "*.jpg")) return StartImageLoader(LocalAddress(i, sub, *jpg));
+            if (const std::string* jpg = FirstMatchingName(names, "*.jpg")) return LocalLoader(i, sub, *jpg);
         return StartImageLoader(Joined({"file://", m.urlTargetPathRoot, Field(row, 0), ".jpg"}));
     };
+    const auto folder = [&](std::string_view sub) { return Joined({m.TargetsPathContent[i], sub, m._urlSeparator}); };
 
+    m.WWWPreviewImage[i] = nullptr;
+    m.WWWPreviewText[i].clear();
     if (On(row, m.intVisibilityPreview)) {
-        const std::vector<std::string> names = ListFolderFiles(Local(i, "PreviewImage", ""));
+        const std::vector<std::string> names = ListFolderFiles(folder("PreviewImage"));
         m.WWWPreviewImage[i] = picture(On(row, m.intUploadPreviewPicture), names, "PreviewImage");
-        if (const std::string* text = LastMatchingName(names, "*.dat")) m.WWWPreviewText[i] = Local(i, "PreviewImage", *text);
+        if (const std::string* text = LastMatchingName(names, "*.dat")) PutLocal(m.WWWPreviewText[i], i, "PreviewImage", *text);
     }
+
+    m.WWWAudioImage[i] = nullptr;
+    m.WWWAudioSumDescriptionText[i].clear();
     if (On(row, m.intVisibilityAudio)) {
         const bool uploaded = On(row, m.intUploadAudioPicture);
-        const std::vector<std::string> names = uploaded ? ListFolderFiles(Local(i, "audio", "")) : std::vector<std::string>();
+        const std::vector<std::string> names = uploaded ? ListFolderFiles(folder("audio")) : std::vector<std::string>();
         m.WWWAudioImage[i] = picture(uploaded, names, "audio");
-        m.WWWAudioSumDescriptionText[i] = Local(i, "audio", "AudioSumDescription.dat");
+        PutLocal(m.WWWAudioSumDescriptionText[i], i, "audio", "AudioSumDescription.dat");
     }
-    if (On(row, m.intVisibilityGallery)) m.WWWPicturesSumDescription[i] = Local(i, "pictures", "PicturesSumDescription.dat");
+
+    m.WWWPicturesSumDescription[i].clear();
+    if (On(row, m.intVisibilityGallery)) PutLocal(m.WWWPicturesSumDescription[i], i, "pictures", "PicturesSumDescription.dat");
 }
 
 void MediaTableFiller::FillRecords(std::size_t i, const ContentRecordIndex& index, std::vector<std::string>& errors) const {
@@ -163,76 +138,108 @@ void MediaTableFiller::FillRecords(std::size_t i, const ContentRecordIndex& inde
     // "room folder + targets/<id>/<sub>/<file>", encoded piece by piece: '/' and the fixed words
     // encode as themselves, so this is the address of the whole piece encoded at once.
     std::string encodedId;
-    const auto server = [&](std::string_view sub, const std::string& file) {
+    const auto putServer = [&](std::string& into, std::string_view sub, const std::string& file) {
         if (encodedId.empty()) encodedId = PercentEncodePath(id);
-        return Joined({m.urlServerSite, "targets/", encodedId, "/", sub, "/", PercentEncodePath(file)});
+        Put(into, {m.urlServerSite, "targets/", encodedId, "/", sub, "/", PercentEncodePath(file)});
+    };
+    const auto serverLoader = [&](std::string_view sub, const std::string& file) {
+        std::string address;
+        putServer(address, sub, file);
+        return StartImageLoader(std::move(address));
     };
 
+    auto& audio = m.WWWAudio[i];
     if (On(row, m.intVisibilityAudio)) {
         const auto of = index.Media(i, MediaKind::Audio);
-        auto& audio = m.WWWAudio[i];
-        audio.assign(of.size(), StringPair{});
+        audio.resize(of.size());
         for (std::size_t k = 0; k < of.size(); ++k) {
             const StringRow& r = *of[k];
-            if (!Confined(r, errors)) continue;
             const std::string& file = Field(r, 2);
             const std::string& storage = Field(r, 4);
-            if (storage == "0") audio[k] = {Local(i, "audio", file), "0"};
-            else if (storage == "2") audio[k] = {server("audio", file), Local(i, "audio", file)};
+            if (!Confined(r, errors)) {
+                Clear(audio[k]);
+            } else if (storage == "0") {
+                PutLocal(audio[k][0], i, "audio", file);
+                audio[k][1] = "0";
+            } else if (storage == "2") {
+                putServer(audio[k][0], "audio", file);
+                PutLocal(audio[k][1], i, "audio", file);
+            } else {
+                Clear(audio[k]);
+            }
         }
+    } else {
+        audio.clear();
     }
 
+    auto& video = m.WWWVideo[i];
+    auto& thumbs = m.WWWVideoThumbs[i];
+    auto& videoTexts = m.WWWVideoText[i];
+    auto& videoTitles = m.WWWVideoTextTITLE[i];
     if (On(row, m.intVisibilityVideo)) {
         const auto of = index.Media(i, MediaKind::Video);
         const std::size_t count = of.size();
-        auto& video = m.WWWVideo[i];
-        video.assign(count, StringTriple{});
+        video.resize(count);
         for (std::size_t k = 0; k < count; ++k) {
             const StringRow& r = *of[k];
             const std::string& storage = Field(r, 4);
             const std::string& mode = Field(r, 9) == "30" ? Field(r, 9) : Field(r, 8);
             if (storage == "1") {
-                video[k] = {Field(r, 5), "1", mode};
+                video[k][0] = Field(r, 5);
+                video[k][1] = "1";
+                video[k][2] = mode;
             } else if ((storage == "0" || storage == "2") && Confined(r, errors)) {
-                const std::string& file = Field(r, 2);
-                video[k] = {storage == "0" ? Local(i, "video", file) : server("video", file), "0", mode};
+                if (storage == "0") PutLocal(video[k][0], i, "video", Field(r, 2));
+                else putServer(video[k][0], "video", Field(r, 2));
+                video[k][1] = "0";
+                video[k][2] = mode;
+            } else {
+                Clear(video[k]);
             }
         }
         // The n-th record of the other kinds fills entry n; records beyond the videos are ignored.
         const auto pictures = index.Media(i, MediaKind::VideoPicture);
-        auto& thumbs = m.WWWVideoThumbs[i];
-        thumbs.assign(count, LoaderPair{});
-        for (std::size_t k = 0; k < pictures.size() && k < count; ++k)
-            if (Confined(*pictures[k], errors)) thumbs[k] = {StartImageLoader(LocalAddress(i, "video", Field(*pictures[k], 2))), m_none};
+        thumbs.resize(count);
+        for (std::size_t k = 0; k < count; ++k)
+            if (k < pictures.size() && Confined(*pictures[k], errors)) thumbs[k] = {LocalLoader(i, "video", Field(*pictures[k], 2)), m_none};
+            else thumbs[k] = {};
         const auto texts = [&](MediaKind kind, std::vector<StringPair>& into) {
             const auto from = index.Media(i, kind);
-            into.assign(count, StringPair{});
-            for (std::size_t k = 0; k < from.size() && k < count; ++k) {
-                const StringRow& r = *from[k];
-                const std::string& storage = Field(r, 4);
-                if (!Confined(r, errors)) continue;
-                if (storage == "0" || storage == "2") into[k] = {Local(i, "video", Field(r, 2)), "0"};
-                else if (storage == "1") into[k] = {Local(i, "video", Field(r, 2)), "1"};
+            into.resize(count);
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k < from.size() && Confined(*from[k], errors)) {
+                    const std::string& storage = Field(*from[k], 4);
+                    if (storage == "0" || storage == "1" || storage == "2") {
+                        PutLocal(into[k][0], i, "video", Field(*from[k], 2));
+                        into[k][1] = storage == "1" ? "1" : "0";
+                        continue;
+                    }
+                }
+                Clear(into[k]);
             }
         };
-        texts(MediaKind::VideoText, m.WWWVideoText[i]);
-        texts(MediaKind::VideoTitle, m.WWWVideoTextTITLE[i]);
+        texts(MediaKind::VideoText, videoTexts);
+        texts(MediaKind::VideoTitle, videoTitles);
+    } else {
+        video.clear();
+        thumbs.clear();
+        videoTexts.clear();
+        videoTitles.clear();
     }
 
+    auto& gallery = m.WWWGaleryImage[i];
     if (On(row, m.intVisibilityGallery)) {
         const auto of = index.Media(i, MediaKind::Picture);
-        auto& gallery = m.WWWGaleryImage[i];
-        gallery.assign(of.size(), LoaderPair{});
+        gallery.resize(of.size());
         for (std::size_t k = 0; k < of.size(); ++k) {
             const StringRow& r = *of[k];
             const std::string& storage = Field(r, 4);
-            if ((storage != "0" && storage != "2") || !Confined(r, errors)) continue;
-            const std::string& file = Field(r, 2);
-            if (storage == "0")
-                gallery[k] = {StartImageLoader(LocalAddress(i, "pictures", file)), m_none};
-            else
-                gallery[k] = {StartImageLoader(server("pictures", file)), StartImageLoader(LocalAddress(i, "pictures", file))};
+            if ((storage != "0" && storage != "2") || !Confined(r, errors)) gallery[k] = {};
+            else if (storage == "0") gallery[k] = {LocalLoader(i, "pictures", Field(r, 2)), m_none};
+            else gallery[k] = {serverLoader("pictures", Field(r, 2)), LocalLoader(i, "pictures", Field(r, 2))};
         }
+    } else {
+        gallery.clear();
     }
 }
 
@@ -263,10 +270,7 @@ MediaTableBuild::~MediaTableBuild() { Join(); }
 
 void MediaTableBuild::RunRecordless() {
     for (std::size_t chunk; (chunk = m_nextRecordless.fetch_add(1, std::memory_order_relaxed)) < m_chunks;)
-        for (std::size_t i = chunk * kRowsPerChunk; i < std::min(m_rows, (chunk + 1) * kRowsPerChunk); ++i) {
-            m_filler->FreeOld(i);
-            m_filler->FillRecordless(i);
-        }
+        for (std::size_t i = chunk * kRowsPerChunk; i < std::min(m_rows, (chunk + 1) * kRowsPerChunk); ++i) m_filler->FillRecordless(i);
 }
 
 void MediaTableBuild::RunWithRecords() {
