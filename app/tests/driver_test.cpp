@@ -9,6 +9,7 @@
 #include "engine/pointer.h"
 #include "engine/scene.h"
 #include "engine/scenefile/scene_loader.h"
+#include "engine/tests/timed_http.h"
 #include "engine/ui_controls.h"
 
 namespace zeko::app {
@@ -238,6 +239,38 @@ TEST_F(AppDriver, ScriptStopsAtTheFirstFailingStep) {
     EXPECT_NE(r.error().find("script line 2 'tap Nothing' failed: no element named 'Nothing'"), std::string::npos)
         << r.error();
     EXPECT_FALSE(driver.quitRequested());
+}
+
+class Downloader : public Behaviour {
+public:
+    Downloader(HttpClient& http, int& finished) : m_http(http), m_finished(finished) {}
+    void Start() override {
+        StartTask([](HttpClient& http, int& finished) -> Task<> {
+            for (int i = 0; i < 15; ++i) {
+                (void)co_await http.Download("http://127.0.0.1:1/" + std::to_string(i), "unused");
+                ++finished;
+            }
+        }(m_http, m_finished));
+    }
+
+private:
+    HttpClient& m_http;
+    int& m_finished;
+};
+
+TEST_F(AppDriver, RealClockFramesGiveTheirSpareTimeToAChainOfDownloads) {
+    // 3 ms a download: fifteen of them fit into one 100 ms frame twice over.
+    test::TimedHttp http(std::chrono::milliseconds(3));
+    RealClock realClock;
+    int finished = 0;
+    scene.root().AddComponent<Downloader>(http, finished);
+    scene.application().targetFrameRate = 10;
+    DriverHooks hooks;
+    hooks.http = &http;
+    Driver driver(scene, frontend, realClock, hooks, std::chrono::steady_clock::now() + std::chrono::seconds(20), "--max-seconds 20");
+    driver.Frame();
+    driver.Frame();
+    EXPECT_EQ(finished, 15);  // not one download a frame, nor a few milliseconds' worth
 }
 
 } // namespace
