@@ -43,14 +43,22 @@ protected:
     std::unique_ptr<OffscreenCanvas> m_canvas;
 };
 
-class MeasuredBox : public TextDrawing, public ::testing::WithParamInterface<const char*> {};
+// A case's name stands for it in test names: the texts hold umlauts and line breaks.
+struct NamedText {
+    const char* name;
+    const char* text;
+};
+void PrintTo(const NamedText& c, std::ostream* out) { *out << c.name; }
+
+class MeasuredBox : public TextDrawing, public ::testing::WithParamInterface<NamedText> {};
 
 TEST_P(MeasuredBox, HoldsTheDrawnInk) {
+    const char* text = GetParam().text;
     const float wrap = 600;  // layout units
-    Vec2 size = m_text.Measure(GetParam(), Style(), wrap);
+    Vec2 size = m_text.Measure(text, Style(), wrap);
     ASSERT_GT(size.x, 0);
     ASSERT_GT(size.y, 0);
-    DrawCommand c = test::TextCommand(GetParam(), {20, 20, wrap * kScale, 700}, 40);
+    DrawCommand c = test::TextCommand(text, {20, 20, wrap * kScale, 700}, 40);
     SDL_Rect ink = Draw(c);
     float boxRight = 20 + size.x * kScale, boxBottom = 20 + size.y * kScale;
     EXPECT_GE(ink.x, 20 - 1);
@@ -63,11 +71,13 @@ TEST_P(MeasuredBox, HoldsTheDrawnInk) {
     EXPECT_GE(ink.y + ink.h, boxBottom - 0.5f * fontPixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, MeasuredBox,
-                         ::testing::Values("Hallo", "Grüße aus Köln, Äpfel und Öl, Übermaß",
-                                           "Eine lange Beschreibung des Ausstellungsstücks, die mehrere Zeilen füllt und an Leerzeichen umbricht.",
-                                           "<b>Fett</b> und <i>kursiv</i> gemischt, danach wieder normal",
-                                           "Erste Zeile\nZweite Zeile\n\nVierte"));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MeasuredBox,
+    ::testing::Values(NamedText{"Word", "Hallo"}, NamedText{"Umlauts", "Grüße aus Köln, Äpfel und Öl, Übermaß"},
+                      NamedText{"Wrapped", "Eine lange Beschreibung des Ausstellungsstücks, die mehrere Zeilen füllt und an "
+                                           "Leerzeichen umbricht."},
+                      NamedText{"RichText", "<b>Fett</b> und <i>kursiv</i> gemischt, danach wieder normal"},
+                      NamedText{"LineBreaks", "Erste Zeile\nZweite Zeile\n\nVierte"}));
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
