@@ -2,9 +2,10 @@
 // The per-target media tables of a ModalWindow, built in two phases so that the slow part starts
 // first. Most of the time goes into listing the feature folders: an open and two directory reads
 // of a few microseconds each per folder, which nothing in user space removes, so large rooms share
-// the targets out to a few worker threads. The first phase (started by the constructor) frees the
-// previous entries, lists the folders and fills the entries that need no content record, while
-// the caller builds the record index; the second fills the entries of the records.
+// the targets out to a few worker threads. The first phase (started by the constructor) lists the
+// folders and fills the entries that need no content record while the caller sorts the records;
+// the second fills the entries of the records. Every entry is written over the one the previous
+// rebuild left, reusing its memory.
 //
 // Rows are independent, and each entry is written by one thread. Between the constructor and
 // FillFromRecords the caller must leave the media tables, the target table, the target folders
