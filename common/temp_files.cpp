@@ -13,12 +13,13 @@ constexpr std::string_view kSuffix = ".zeko-tmp";
 }  // namespace
 
 std::string TempPathBeside(std::string_view finalPath) {
-    // A random part keeps two writers of the same file (and a crashed earlier run) apart.
-    std::random_device random;
+    // A random part keeps two writers of the same file (and a crashed earlier run) apart. Seeded once
+    // a thread: opening the random device for every downloaded file cost measurable time.
+    thread_local std::mt19937_64 engine{std::random_device{}()};
     std::uniform_int_distribution<unsigned> digit(0, 15);
     std::string path(finalPath);
     path += '.';
-    for (int i = 0; i < 8; ++i) path += "0123456789abcdef"[digit(random)];
+    for (int i = 0; i < 8; ++i) path += "0123456789abcdef"[digit(engine)];
     path += kSuffix;
     return path;
 }
