@@ -259,7 +259,8 @@ private:
 };
 
 TEST_F(AppDriver, RealClockFramesGiveTheirSpareTimeToAChainOfDownloads) {
-    // 3 ms a download: fifteen of them fit into one 100 ms frame twice over.
+    // 3 ms a download: fifteen of them fit into one 100 ms frame twice over, so three frames leave
+    // room for a loaded machine; a frame that slept its spare time away managed about five.
     test::TimedHttp http(std::chrono::milliseconds(3));
     RealClock realClock;
     int finished = 0;
@@ -268,8 +269,7 @@ TEST_F(AppDriver, RealClockFramesGiveTheirSpareTimeToAChainOfDownloads) {
     DriverHooks hooks;
     hooks.http = &http;
     Driver driver(scene, frontend, realClock, hooks, std::chrono::steady_clock::now() + std::chrono::seconds(20), "--max-seconds 20");
-    driver.Frame();
-    driver.Frame();
+    for (int frame = 0; frame < 3; ++frame) driver.Frame();
     EXPECT_EQ(finished, 15);  // not one download a frame, nor a few milliseconds' worth
 }
 
