@@ -94,8 +94,8 @@ bool ConnectionStream::Send(const char* extra, size_t extraSize) {
         message.msg_iovlen = count - first;
         // MSG_NOSIGNAL: a peer that went away is an error here, not SIGPIPE for the whole process.
         const ssize_t n = ::sendmsg(m_socket, &message, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
             m_failed = true;
             m_out.clear();
             return false;
