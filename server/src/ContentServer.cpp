@@ -188,22 +188,22 @@ struct ContentServer::Impl {
             else if (field.name == "class") requestClass = field.value;
             else return Plain(res, 400, "unknown query parameter");
         }
-        const RequestSpec* spec = module == "users" ? FindRequestByClass(requestClass) : nullptr;
-        if (!spec) return Plain(res, 404, "unknown request class");
-        t_requestLog.requestClass = spec->shortName;
+        const RequestKind* kind = module == "users" ? FindRequestByClass(requestClass) : nullptr;
+        if (!kind) return Plain(res, 404, "unknown request class");
+        t_requestLog.requestClass = kind->shortName;
 
         const std::string type = req.get_header_value("Content-Type");
         if (!type.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0) return Plain(res, 400, "the body must be an HTML form");
         if (!IsValidUtf8(req.body)) return Plain(res, 400, "the body is not UTF-8");
         auto form = ParseForm(req.body);
         if (!form) return Plain(res, 400, form.error());
-        if (std::string problem = CheckForm(*spec, *form); !problem.empty()) return Plain(res, 400, problem);
+        if (std::string problem = CheckForm(*kind, *form); !problem.empty()) return Plain(res, 400, problem);
 
-        const FaultAction fault = faults.Decide(spec->shortName, false);
+        const FaultAction fault = faults.Decide(kind->shortName, false);
         if (fault.delay.count() > 0) Sleep(fault.delay);
         const auto& current = Current();
         const RequestContext context{*current, *index, *search, Now(), *form};
-        Reply reply = spec->handler(context);
+        Reply reply = kind->handler(context);
         if (fault.kind != FaultAction::Kind::None && reply.status == 200) {
             return AnswerFault(fault, res, std::move(reply.body), "text/plain; charset=utf-8");
         }

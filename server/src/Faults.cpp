@@ -10,8 +10,8 @@ constexpr std::string_view kFileClasses[] = {"room-file", "design-picture", "gro
 
 // The short name of a class as the setters accept it, or empty when it names nothing.
 std::string Canonical(std::string_view requestClass) {
-    if (const RequestSpec* spec = FindRequestByShortName(requestClass)) return std::string(spec->shortName);
-    if (const RequestSpec* spec = FindRequestByClass(requestClass)) return std::string(spec->shortName);
+    if (const RequestKind* kind = FindRequestByShortName(requestClass)) return std::string(kind->shortName);
+    if (const RequestKind* kind = FindRequestByClass(requestClass)) return std::string(kind->shortName);
     for (auto name : kFileClasses) {
         if (name == requestClass) return std::string(name);
     }

@@ -178,7 +178,7 @@ constexpr RequestVariant kSearchVariants[] = {
     {"SearchText", kSearchText},
 };
 
-constexpr std::array<RequestSpec, 13> kRequests = {{
+constexpr std::array<RequestKind, 13> kRequests = {{
     {1, "first-init", "vantoARgoVelmorFirstInitMultiRoomsCOUNT", kGroup, {}, {}, FirstInit},
     {2, "design", "vantoARgoVelmorALLFilesStreaming20NoTEXTDesignApp", kRoom, {}, {}, Design},
     {3, "design-update", "vantoARgoVelmorFilesUPDATEStreaming20DesignApp", kStampRoom, {}, {}, DesignUpdate},
@@ -196,29 +196,29 @@ constexpr std::array<RequestSpec, 13> kRequests = {{
 
 } // namespace
 
-std::span<const RequestSpec> Requests() { return kRequests; }
+std::span<const RequestKind> Requests() { return kRequests; }
 
-const RequestSpec* FindRequestByClass(std::string_view queryClass) {
-    for (const auto& spec : kRequests) {
-        if (spec.queryClass == queryClass) return &spec;
+const RequestKind* FindRequestByClass(std::string_view queryClass) {
+    for (const auto& kind : kRequests) {
+        if (kind.queryClass == queryClass) return &kind;
     }
     return nullptr;
 }
 
-const RequestSpec* FindRequestByShortName(std::string_view shortName) {
-    for (const auto& spec : kRequests) {
-        if (spec.shortName == shortName) return &spec;
+const RequestKind* FindRequestByShortName(std::string_view shortName) {
+    for (const auto& kind : kRequests) {
+        if (kind.shortName == shortName) return &kind;
     }
     return nullptr;
 }
 
-std::string CheckForm(const RequestSpec& spec, const std::vector<FormField>& form) {
-    std::vector<std::string_view> expected(spec.fields.begin(), spec.fields.end());
-    if (!spec.variantField.empty()) {
-        const auto chosen = std::find_if(form.begin(), form.end(), [&](const FormField& f) { return f.name == spec.variantField; });
-        if (chosen == form.end()) return "missing form field " + std::string(spec.variantField);
-        const auto variant = std::find_if(spec.variants.begin(), spec.variants.end(), [&](const RequestVariant& v) { return v.value == chosen->value; });
-        if (variant == spec.variants.end()) return "unknown " + std::string(spec.variantField) + " '" + chosen->value + "'";
+std::string CheckForm(const RequestKind& kind, const std::vector<FormField>& form) {
+    std::vector<std::string_view> expected(kind.fields.begin(), kind.fields.end());
+    if (!kind.variantField.empty()) {
+        const auto chosen = std::find_if(form.begin(), form.end(), [&](const FormField& f) { return f.name == kind.variantField; });
+        if (chosen == form.end()) return "missing form field " + std::string(kind.variantField);
+        const auto variant = std::find_if(kind.variants.begin(), kind.variants.end(), [&](const RequestVariant& v) { return v.value == chosen->value; });
+        if (variant == kind.variants.end()) return "unknown " + std::string(kind.variantField) + " '" + chosen->value + "'";
         expected.insert(expected.end(), variant->fields.begin(), variant->fields.end());
     }
     for (const auto& name : expected) {

@@ -35,7 +35,7 @@ struct RequestVariant {
     std::span<const std::string_view> fields;
 };
 
-struct RequestSpec {
+struct RequestKind {
     int number;
     std::string_view shortName;   // used in logs and for fault injection
     std::string_view queryClass;  // "?module=users&class=" + this
@@ -45,12 +45,12 @@ struct RequestSpec {
     Reply (*handler)(const RequestContext&);
 };
 
-std::span<const RequestSpec> Requests();
-const RequestSpec* FindRequestByClass(std::string_view queryClass);
-const RequestSpec* FindRequestByShortName(std::string_view shortName);
+std::span<const RequestKind> Requests();
+const RequestKind* FindRequestByClass(std::string_view queryClass);
+const RequestKind* FindRequestByShortName(std::string_view shortName);
 
-// Checks the form against the spec: every required field present, no unknown field. Returns the
+// Checks the form against its request kind: every required field present, no unknown field. Returns the
 // problem, or empty when the form fits.
-std::string CheckForm(const RequestSpec& spec, const std::vector<FormField>& form);
+std::string CheckForm(const RequestKind& kind, const std::vector<FormField>& form);
 
 } // namespace zeko::server
