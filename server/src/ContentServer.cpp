@@ -139,9 +139,10 @@ struct ContentServer::Impl {
             (void)writer.Exec("ROLLBACK");
             return Error{error};
         };
-        auto report = index->Apply(writer, *content, Now());
+        const std::int64_t now = Now();
+        auto report = index->Apply(writer, *content, now);
         if (!report) return abandon(report.error());
-        const Stamps stamps = index->StampsOf(writer, *content);
+        const Stamps stamps = index->StampsOf(writer, *content, now);
         if (auto r = search->Replace(writer, *content, stamps.roomContent); !r) return abandon(r.error());
         auto next = BuildSnapshot(std::move(*content), stamps);
         if (auto r = writer.Exec("COMMIT"); !r) return abandon("index: " + r.error());

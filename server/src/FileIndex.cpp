@@ -130,11 +130,15 @@ Result<RescanReport> FileIndex::Apply(Database::Lease& db, const Content& conten
     return report;
 }
 
-Stamps FileIndex::StampsOf(Database::Lease& db, const Content& content) {
+Stamps FileIndex::StampsOf(Database::Lease& db, const Content& content, std::int64_t now) {
+    // Lists answer "changed at or after the stamp". A stamp equal to the newest change would send
+    // the newest second's files again on every update; once that second is over, no later scan can
+    // record a change in it, so the stamp moves one second past it.
     const auto newest = [&](const char* sql, const std::string& scope) {
         Statement statement = db.Prepare(sql);
         statement.Bind(1, scope);
-        return statement.Step() ? statement.Int(0) : std::int64_t{0};
+        const std::int64_t changed = statement.Step() ? statement.Int(0) : std::int64_t{0};
+        return changed < now ? changed + 1 : changed;
     };
     Stamps stamps;
     for (const auto& room : content.rooms) {

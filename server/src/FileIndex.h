@@ -40,7 +40,7 @@ public:
     // unchanged content.
     Result<RescanReport> Apply(Database::Lease& writer, const Content& content, std::int64_t now);
     // The stamps as the writer sees them, before its transaction is committed.
-    Stamps StampsOf(Database::Lease& writer, const Content& content);
+    Stamps StampsOf(Database::Lease& writer, const Content& content, std::int64_t now);
 
     // Paths (design pictures: names) present and changed at or after since, sorted.
     std::vector<std::string> ChangedSince(const std::string& room, Listing listing, std::int64_t since);

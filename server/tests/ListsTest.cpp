@@ -45,6 +45,32 @@ TEST_F(Server, EditedAddedAndRemovedFilesAppearInTheListsFromTheirScan) {
     EXPECT_EQ(control[0][8], Stamp(kStart + 100)) << "the content stamp is the newest change";
 }
 
+TEST_F(Server, AStampPastItsSecondListsNothingTwiceAndMissesNoLaterChange) {
+    WriteStandardContent();
+    Start();
+    const std::string f = "groups/26/rooms/122/files/";
+    const auto stamp = [&] {
+        return Records(Control("vantoARgoVelmorControl", {{"goVelmorARKey01", "376"}, {"goVelmorARKey02", "122"}}).body)[0][8];
+    };
+    const auto changed = [&](const std::string& since) {
+        return Control("vantoARgoVelmorFilesUPDATEStreaming20", {{"TimeStampNEWUPDATE", since}, {"roomID", "122"}}).body;
+    };
+    m_now = kStart + 100;
+    Write(f + "targets/T1/pictures/p3.jpg", "picture 3");
+    Rescan();
+    EXPECT_EQ(stamp(), Stamp(kStart + 100)) << "a later change may still come within the same second";
+
+    m_now = kStart + 200;
+    Rescan();
+    const std::string settled = stamp();
+    EXPECT_EQ(settled, Stamp(kStart + 101));
+    EXPECT_EQ(changed(settled), "") << "the files of the stamp's second are not sent again";
+
+    Write(f + "targets/T1/pictures/p4.jpg", "picture 4");
+    Rescan();
+    EXPECT_EQ(changed(settled), "targets/T1/pictures/p4.jpg}");
+}
+
 TEST_F(Server, RewritingTheSameBytesIsNoChange) {
     WriteStandardContent();
     Start();
