@@ -48,7 +48,6 @@ struct NamedText {
     const char* name;
     const char* text;
 };
-void PrintTo(const NamedText& c, std::ostream* out) { *out << c.name; }
 
 class MeasuredBox : public TextDrawing, public ::testing::WithParamInterface<NamedText> {};
 
@@ -77,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedText{"Wrapped", "Eine lange Beschreibung des Ausstellungsstücks, die mehrere Zeilen füllt und an "
                                            "Leerzeichen umbricht."},
                       NamedText{"RichText", "<b>Fett</b> und <i>kursiv</i> gemischt, danach wieder normal"},
-                      NamedText{"LineBreaks", "Erste Zeile\nZweite Zeile\n\nVierte"}));
+                      NamedText{"LineBreaks", "Erste Zeile\nZweite Zeile\n\nVierte"}),
+    [](const ::testing::TestParamInfo<NamedText>& info) { return std::string(info.param.name); });
 
 std::vector<std::string> Words(const std::string& text) {
     std::istringstream in(text);
