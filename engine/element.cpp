@@ -201,7 +201,8 @@ unsigned TraitsOf(const Component* c) {
     if (dynamic_cast<const IPointerDownHandler*>(c) || dynamic_cast<const IPointerUpHandler*>(c) ||
         dynamic_cast<const IPointerClickHandler*>(c) || dynamic_cast<const IPointerEnterHandler*>(c) ||
         dynamic_cast<const IPointerExitHandler*>(c) || dynamic_cast<const IBeginDragHandler*>(c) ||
-        dynamic_cast<const IDragHandler*>(c) || dynamic_cast<const IEndDragHandler*>(c))
+        dynamic_cast<const IDragHandler*>(c) || dynamic_cast<const IEndDragHandler*>(c) ||
+        dynamic_cast<const IScrollHandler*>(c))
         t |= Element::kPointerHandler;
     return t;
 }

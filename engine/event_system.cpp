@@ -41,7 +41,8 @@ bool CatchesHits(const Element& e) {
         } else if (dynamic_cast<const IPointerDownHandler*>(c.get()) || dynamic_cast<const IPointerUpHandler*>(c.get()) ||
                    dynamic_cast<const IPointerClickHandler*>(c.get()) || dynamic_cast<const IDragHandler*>(c.get()) ||
                    dynamic_cast<const IBeginDragHandler*>(c.get()) || dynamic_cast<const IEndDragHandler*>(c.get()) ||
-                   dynamic_cast<const IPointerEnterHandler*>(c.get()) || dynamic_cast<const IPointerExitHandler*>(c.get())) {
+                   dynamic_cast<const IPointerEnterHandler*>(c.get()) || dynamic_cast<const IPointerExitHandler*>(c.get()) ||
+                   dynamic_cast<const IScrollHandler*>(c.get())) {
             handler = true;
         }
     }
@@ -97,6 +98,7 @@ bool EventSystem::Handles(const Element& e, Kind kind) {
         case Kind::BeginDrag: if (dynamic_cast<const IBeginDragHandler*>(p)) return true; break;
         case Kind::Drag: if (dynamic_cast<const IDragHandler*>(p)) return true; break;
         case Kind::EndDrag: if (dynamic_cast<const IEndDragHandler*>(p)) return true; break;
+        case Kind::Scroll: if (dynamic_cast<const IScrollHandler*>(p)) return true; break;
         }
     }
     return false;
@@ -127,6 +129,7 @@ void EventSystem::Send(Element* target, Kind kind, PointerEventData& data) {
             case Kind::BeginDrag: if (auto* h = dynamic_cast<IBeginDragHandler*>(c); h && (!ph || ph->onBeginDrag)) h->OnBeginDrag(data); break;
             case Kind::Drag: if (auto* h = dynamic_cast<IDragHandler*>(c); h && (!ph || ph->onDrag)) h->OnDrag(data); break;
             case Kind::EndDrag: if (auto* h = dynamic_cast<IEndDragHandler*>(c); h && (!ph || ph->onEndDrag)) h->OnEndDrag(data); break;
+            case Kind::Scroll: if (auto* h = dynamic_cast<IScrollHandler*>(c)) h->OnScroll(data); break;
             }
         } catch (const std::exception& e) {
             LogError(target->Path() + ": pointer handler failed: " + e.what());
@@ -214,6 +217,15 @@ void EventSystem::Up(Pointer& p, const PointerInput& in) {
     Hover(p, HoverTarget(HitTest(in.position)));
 }
 
+// A wheel goes to the nearest scroll handler under the pointer; it neither presses nor drags.
+void EventSystem::Scroll(Pointer& p, const PointerInput& in) {
+    Track(p, in.position);
+    Element* target = Nearest(HitTest(in.position), Kind::Scroll);
+    p.data.scrollDelta = in.scrollDelta;
+    Send(target, Kind::Scroll, p.data);
+    p.data.scrollDelta = {};
+}
+
 void EventSystem::Process(Input& input) {
     // Handlers may queue further input; it waits for the next frame.
     auto queue = std::move(input.pointerQueue);
@@ -225,6 +237,7 @@ void EventSystem::Process(Input& input) {
         case PointerAction::Down: Down(p, in); break;
         case PointerAction::Move: Move(p, in); break;
         case PointerAction::Up: Up(p, in); break;
+        case PointerAction::Scroll: Scroll(p, in); break;
         }
     }
     if (m_focused) {

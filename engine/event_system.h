@@ -40,7 +40,7 @@ public:
     void Forget(const Element& subtree);
 
 private:
-    enum class Kind { Down, Up, Enter, Exit, Click, BeginDrag, Drag, EndDrag };
+    enum class Kind { Down, Up, Enter, Exit, Click, BeginDrag, Drag, EndDrag, Scroll };
     struct Pointer {
         PointerEventData data;
         bool pressed = false;
@@ -57,6 +57,7 @@ private:
     void Down(Pointer& p, const PointerInput& in);
     void Move(Pointer& p, const PointerInput& in);
     void Up(Pointer& p, const PointerInput& in);
+    void Scroll(Pointer& p, const PointerInput& in);
     void BeginDrag(Pointer& p);
     void Track(Pointer& p, Vec2 position);
     void Hover(Pointer& p, Element* target);

@@ -15,6 +15,7 @@ struct PointerEventData {
     Vec2 delta;           // screen pixels since the last event of this pointer
     Vec2 pressPosition;   // where the pointer went down
     bool dragging = false;
+    Vec2 scrollDelta;     // the scroll event's wheel steps (x towards the right, y away from the user)
     Element* pointerPress = nullptr;  // the element that received the down event
     bool used = false;
 };
@@ -27,6 +28,7 @@ struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual
 struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData&) = 0; };
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
+struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
 
 // Handlers given as functions, for scene assembly that wires drag watchers without a class of its
 // own. An empty function means "no handler of this kind".

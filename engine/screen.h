@@ -40,13 +40,18 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class PointerAction { Down, Move, Up };
+enum class PointerAction { Down, Move, Up, Scroll };
 
 struct PointerInput {
+    PointerInput() = default;
+    PointerInput(PointerAction action_, int pointerId_, Vec2 position_, bool beginDragNow_ = false, Vec2 scrollDelta_ = {})
+        : action(action_), pointerId(pointerId_), position(position_), beginDragNow(beginDragNow_), scrollDelta(scrollDelta_) {}
+
     PointerAction action = PointerAction::Down;
     int pointerId = 0;
     Vec2 position;               // screen pixels
     bool beginDragNow = false;   // the driver's drag starts dragging without the threshold
+    Vec2 scrollDelta;            // Scroll: wheel steps, x towards the right, y away from the user
 };
 
 // Filled by the platform (or the driver) before each frame; read by the scene's event system

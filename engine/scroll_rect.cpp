@@ -190,6 +190,23 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    const auto g = Measure();
+    if (m_dragging || !g) return;
+    // Wheel steps as the content should move: a step away from the user shows what lies above,
+    // so the content goes down; a step to the right shows what lies further right.
+    Vec2 move{-e.scrollDelta.x, -e.scrollDelta.y};
+    // A list that scrolls one way only takes the other wheel axis as its own: the usual wheel
+    // turns a sideways strip, a sideways swipe on a touchpad scrolls a list.
+    if (vertical && !horizontal && std::fabs(e.scrollDelta.x) > std::fabs(e.scrollDelta.y)) move.y = e.scrollDelta.x;
+    if (horizontal && !vertical && std::fabs(e.scrollDelta.y) > std::fabs(e.scrollDelta.x)) move.x = e.scrollDelta.y;
+    Vec2 position = content->rt.anchoredPosition + move * (kWheelStep * scrollSensitivity);
+    // Clamped also for elastic movement: a wheel has no finger to spring back from.
+    position += Offset(*g, position);
+    SetContentPosition(position);
+    velocity = {};
+}
+
 void ScrollRect::FollowMovedScrollbars() {
     if (horizontalScrollbar && horizontalScrollbar->value() != m_seenHorizontalValue && m_seenHorizontalValue >= 0)
         SetAxisNormalized(0, horizontalScrollbar->value());

@@ -17,7 +17,7 @@ class Scrollbar;
 // clips drawing and hits below it. In LateUpdate it glides, springs back, follows a scrollbar
 // that was moved, updates its scrollbars when anything changed, and shows or hides them.
 // Switching scrolling off is `enabled = false`: no drags, no movement, scrollbars left alone.
-class ScrollRect : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
     // AutoHide: the scrollbar is active only while the content is longer than the viewport;
@@ -32,7 +32,9 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;
-    float scrollSensitivity = 1;
+    float scrollSensitivity = 1;      // wheel steps count this many times kWheelStep
+    // Layout units a wheel step moves the content: about a line of a list's text.
+    static constexpr float kWheelStep = 160;
     Scrollbar* horizontalScrollbar = nullptr;
     Scrollbar* verticalScrollbar = nullptr;
     ScrollbarVisibility horizontalScrollbarVisibility = ScrollbarVisibility::AutoHide;
@@ -53,6 +55,8 @@ public:
     void OnBeginDrag(PointerEventData&) override;
     void OnDrag(PointerEventData&) override;
     void OnEndDrag(PointerEventData&) override;
+    // Moves the content by the wheel steps, within its limits, and stops any glide.
+    void OnScroll(PointerEventData&) override;
     void LateUpdate() override;
     bool InMotion() const override { return IsMoving(); }
     const char* Kind() const override { return "scrollRect"; }

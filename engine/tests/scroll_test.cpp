@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
 #include "engine/ui_scroll.h"
 #include "engine_test.h"
@@ -173,6 +174,59 @@ TEST_F(EngineScroll, ClampedMovementNeverLeavesTheBounds) {
     scroll->movementType = ScrollRect::MovementType::Clamped;
     Drag({-200}, false);
     EXPECT_EQ(Y(), 0);
+}
+
+struct WheelCase {
+    const char* name;
+    Vec2 steps;
+    float sensitivity;
+    float startY;
+    float expectedY;
+};
+
+class EngineWheel : public EngineScroll, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(EngineWheel, MovesTheContentByItsStepsWithinTheLimits) {
+    const WheelCase& c = GetParam();
+    scroll->scrollSensitivity = c.sensitivity;
+    content.rt.anchoredPosition.y = c.startY;
+    scene->input().pointerQueue.push_back({PointerAction::Scroll, 0, {500, 1000}, false, c.steps});
+    Frames(1);
+    EXPECT_FLOAT_EQ(Y(), c.expectedY);
+    EXPECT_FLOAT_EQ(content.rt.anchoredPosition.x, 0);
+    EXPECT_FLOAT_EQ(scrollbar->value(), 1 - c.expectedY / 2000);
+}
+
+// The content may sit between 0 (top) and 2000 (bottom); a step is kWheelStep (160) units.
+INSTANTIATE_TEST_SUITE_P(Steps, EngineWheel,
+                         ::testing::Values(WheelCase{"OneStepTowardsTheUser", {0, -1}, 1, 0, 160},
+                                           WheelCase{"OneStepAway", {0, 1}, 1, 1000, 840},
+                                           WheelCase{"AwayAtTheTopStays", {0, 1}, 1, 0, 0},
+                                           WheelCase{"ManyStepsStopAtTheBottom", {0, -20}, 1, 0, 2000},
+                                           WheelCase{"TouchpadFraction", {0, -0.25f}, 1, 0, 40},
+                                           WheelCase{"Sensitivity", {0, -1}, 0.5f, 0, 80},
+                                           WheelCase{"SidewaysWheelOnAListScrollsIt", {1, 0}, 1, 0, 160},
+                                           WheelCase{"MostlyUpright", {0.5f, -1}, 1, 0, 160}),
+                         [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EngineScroll, WheelReachesTheListThroughItsRowsWithoutPressingThem) {
+    Element& row = Add("Row", &content, {0, 2700, 1000, 300});  // the top row, on screen at 1200..1500
+    row.AddComponent<Image>();
+    int clicks = 0;
+    row.AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    scroll->velocity = {0, 900};  // a glide from an earlier drag
+    Frames(1);
+    const float before = Y();
+    scene->input().pointerQueue.push_back({PointerAction::Scroll, 0, {500, 1400}, false, {0, -1}});
+    Frames(1);
+    EXPECT_FLOAT_EQ(Y(), before + 160);
+    EXPECT_EQ(scroll->velocity, Vec2{});
+    EXPECT_EQ(clicks, 0);
+
+    // Outside every scroll area a wheel moves nothing.
+    scene->input().pointerQueue.push_back({PointerAction::Scroll, 0, {500, 100}, false, {0, -1}});
+    Frames(1);
+    EXPECT_FLOAT_EQ(Y(), before + 160);
 }
 
 } // namespace

@@ -96,6 +96,23 @@ void InputMapper::Pointer(Input& input, PointerAction action, int id, Vec2 at) {
     queue.push_back(PointerInput{action, id, at, false});
 }
 
+void InputMapper::Wheel(Input& input, const SDL_MouseWheelEvent& wheel) {
+    if (wheel.which == SDL_TOUCH_MOUSEID) return;
+    // Touchpads give fractions of a step; "natural" scrolling reports its steps the other way.
+    const float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    const float x = wheel.preciseX != 0 ? wheel.preciseX : float(wheel.x);
+    const float y = wheel.preciseY != 0 ? wheel.preciseY : float(wheel.y);
+    const Vec2 steps{sign * x, sign * y};
+    if (steps == Vec2{}) return;
+    // Steps of one frame add up into one scroll event where the pointer is.
+    auto& queue = input.pointerQueue;
+    if (!queue.empty() && queue.back().action == PointerAction::Scroll && queue.back().position == input.mousePosition) {
+        queue.back().scrollDelta = queue.back().scrollDelta + steps;
+        return;
+    }
+    queue.push_back(PointerInput{PointerAction::Scroll, 0, input.mousePosition, false, steps});
+}
+
 void InputMapper::Pinch(int steps, Input& input) {
     float width = float(m_view.screenWidth);
     if (!m_pinch) {
@@ -172,7 +189,11 @@ InputOutcome InputMapper::Handle(const SDL_Event& event, Input& input, Screen& s
         return InputOutcome::None;
     }
     case SDL_MOUSEWHEEL:
-        if ((SDL_GetModState() & KMOD_CTRL) && event.wheel.y != 0) Pinch(event.wheel.y, input);
+        if (SDL_GetModState() & KMOD_CTRL) {
+            if (event.wheel.y != 0) Pinch(event.wheel.y, input);
+        } else {
+            Wheel(input, event.wheel);
+        }
         return InputOutcome::None;
     case SDL_FINGERDOWN: {
         if (m_fingers.contains(event.tfinger.fingerId)) return InputOutcome::None;

@@ -45,6 +45,7 @@ private:
     void Move(int id, Vec2 at);
     void End(int id, TouchPhase phase);
     void Pointer(Input& input, PointerAction action, int id, Vec2 at);
+    void Wheel(Input& input, const SDL_MouseWheelEvent& wheel);
     void Pinch(int steps, Input& input);
     void Key(const SDL_KeyboardEvent& key, Input& input, Screen& screen);
 

@@ -151,13 +151,29 @@ TEST_F(InputMapperTest, CtrlWheelPinchesWithTwoFingersAroundTheCursor) {
     SDL_SetModState(KMOD_NONE);
 }
 
-TEST_F(InputMapperTest, WheelWithoutCtrlMakesNoTouches) {
+TEST_F(InputMapperTest, WheelWithoutCtrlScrollsWhereTheMouseIsAndMakesNoTouches) {
     SDL_SetModState(KMOD_NONE);
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.y = 3;
-    Frame({wheel});
+    Frame({Mouse(SDL_MOUSEMOTION, 225, 400), wheel});
     EXPECT_TRUE(m_input.touches.empty());
+    ASSERT_EQ(m_input.pointerQueue.size(), 2u);
+    const PointerInput& scroll = m_input.pointerQueue.back();
+    EXPECT_EQ(scroll.action, PointerAction::Scroll);
+    EXPECT_EQ(scroll.position, m_input.mousePosition);
+    EXPECT_EQ(scroll.scrollDelta, (Vec2{0, 3}));
+
+    // A frame's steps add up; touchpad fractions count; "natural" scrolling is turned round.
+    SDL_Event fine{};
+    fine.type = SDL_MOUSEWHEEL;
+    fine.wheel.preciseX = 0.5f;
+    fine.wheel.preciseY = -0.25f;
+    SDL_Event flipped = wheel;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    Frame({fine, fine, flipped});
+    ASSERT_EQ(m_input.pointerQueue.size(), 1u);
+    EXPECT_EQ(m_input.pointerQueue[0].scrollDelta, (Vec2{1, -3.5f}));
 }
 
 struct TurnCase {
