@@ -59,15 +59,6 @@ DrawCommand Picture(std::shared_ptr<Texture> t, Rect r, Color tint = Color::Whit
     return test::SpriteCommand(Sprite::FromTexture(std::move(t), "photo"), r, tint);
 }
 
-DrawCommand Raw(std::shared_ptr<Texture> t, Rect r, Rect uv) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
-    c.texture = std::move(t);
-    c.rect = r;
-    c.uv = uv;
-    return c;
-}
-
 class PreparedPictures : public ::testing::TestWithParam<PreparedCase> {
 protected:
     PreparedPictures() : m_text(0.75f), m_sprites(test::SpritesDir()) {
@@ -106,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         PreparedCase{"TransparentScaledAndBlended", [] { return std::vector{Picture(Photo(90, 70, true), {20, 10, 233, 171})}; }, 0},
         PreparedCase{"PartlyOffTheOutput", [] { return std::vector{Picture(Photo(64, 48, false), {-30.5f, 150, 200, 100})}; }, 0},
         PreparedCase{"PartOfARawTexture",
-                     [] { return std::vector{Raw(Photo(80, 80, false), {10, 10, 250, 170}, {0.25f, 0.25f, 0.5f, 0.5f})}; }, 0},
+                     [] { return std::vector{test::TextureCommand(Photo(80, 80, false), {10, 10, 250, 170}, {0.25f, 0.25f, 0.5f, 0.5f})}; }, 0},
         // Blending a tinted copy takes the renderer's plain blend instead of its tinting one,
         // whose rounding differs a little where pixels are partly transparent.
         PreparedCase{"TransparentTintedAndFaded",

@@ -220,10 +220,7 @@ TEST_F(RendererTest, SpriteRectanglePicksPartOfTheTextureCountedFromTheBottom) {
 
 TEST_F(RendererTest, RawTexturesAreUploadedAgainWhenTheirVersionChanges) {
     auto texture = Filled(4, 4, 255, 0, 0);
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
-    c.texture = texture;
-    c.rect = {0, 0, 200, 200};
+    DrawCommand c = test::TextureCommand(texture, {0, 0, 200, 200});
     Render({c});
     EXPECT_EQ(At(100, 100), kRed);
 
@@ -241,19 +238,12 @@ TEST_F(RendererTest, RawTexturesAreUploadedAgainWhenTheirVersionChanges) {
 TEST_F(RendererTest, RawTextureUvRectangleCountsFromTheBottom) {
     auto texture = Filled(2, 2, 255, 0, 0);
     for (int i = 8; i < 16; i += 4) texture->rgba[std::size_t(i)] = 0, texture->rgba[std::size_t(i) + 2] = 255;
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
-    c.texture = texture;
-    c.rect = {0, 0, 200, 200};
-    c.uv = {0, 0.5f, 1, 0.5f};  // the upper half
-    Render({c});
+    Render({test::TextureCommand(texture, {0, 0, 200, 200}, {0, 0.5f, 1, 0.5f})});  // the upper half
     EXPECT_EQ(At(100, 100), kRed);
 }
 
 TEST_F(RendererTest, RawImageWithoutTextureIsAPlainRectangle) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
-    c.rect = {0, 0, 100, 100};
+    DrawCommand c = test::TextureCommand(nullptr, {0, 0, 100, 100});
     c.color = Color{1, 0, 0, 1};
     Render({c});
     EXPECT_EQ(At(50, 50), kRed);
@@ -264,10 +254,7 @@ TEST_F(RendererTest, RawImageWithoutTextureIsAPlainRectangle) {
 
 TEST_F(RendererTest, GreenScreenMaterialKeysOutTheGreen) {
     auto green = Filled(4, 4, 20, 230, 30);
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Texture;
-    c.texture = green;
-    c.rect = {0, 0, 200, 200};
+    DrawCommand c = test::TextureCommand(green, {0, 0, 200, 200});
     c.material = "GreenScreen";
     Render({c}, Color{0, 0, 1, 1});
     EXPECT_EQ(At(100, 100), kBlue);

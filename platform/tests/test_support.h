@@ -61,6 +61,16 @@ inline DrawCommand Unclip() {
     return c;
 }
 
+// A raw texture's picture (uv counts from the bottom left, as in the engine).
+inline DrawCommand TextureCommand(std::shared_ptr<Texture> texture, Rect rect, Rect uv = {0, 0, 1, 1}) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.texture = std::move(texture);
+    c.rect = rect;
+    c.uv = uv;
+    return c;
+}
+
 inline DrawCommand SpriteCommand(std::shared_ptr<const Sprite> sprite, Rect rect, Color tint = Color::White()) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Sprite;
