@@ -52,6 +52,8 @@ TEST_F(SyncFullRun, BuildsTheWholeStoreWithExactControlFiles) {
     StartServer();
     auto app = Launch();
     ASSERT_TRUE(app->RunUntilReady());
+    // The group texts run beside the downloads and need not be in before the room is ready.
+    ASSERT_TRUE(app->RunUntil([&] { return app->sync().completed.groupTexts; }));
     PrepareTargetFeatures& sync = app->sync();
     EXPECT_FALSE(sync.boolFlagUPDATE);
     EXPECT_EQ(sync.urlsaveAndroid, "/zekoContent/zeko-test.invalid/376_122/");

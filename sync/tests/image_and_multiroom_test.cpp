@@ -82,7 +82,8 @@ TEST_F(SyncMultiRoom, TheGroupDesignAndTableComeBeforeTheMultiRoomScreen) {
     PutFile(GroupRoot("27") + "AppVersion.txt", "1.0.0-test");
     PutFile(GroupRoot("27") + "TimeStampInfoDesignApp.txt", "5\n");
     auto app = Launch(options);
-    ASSERT_TRUE(app->RunUntil([&] { return app->panel().MultiAppScreenShown(); }));
+    // The group texts run beside the design chain, so they may land just after the screen shows.
+    ASSERT_TRUE(app->RunUntil([&] { return app->panel().MultiAppScreenShown() && app->sync().completed.groupTexts; }));
     PrepareTargetFeatures& sync = app->sync();
     EXPECT_TRUE(sync.MultiApp);
     EXPECT_EQ(sync.Get_CountsOfMultiApp(), (std::vector<int>{1, 2, 2}));
