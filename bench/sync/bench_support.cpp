@@ -107,4 +107,12 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+Result<std::unique_ptr<server::ContentServer>> StartQuietServer(const std::filesystem::path& contentRoot,
+                                                                const std::atomic<std::int64_t>& now) {
+    server::ServerOptions options;
+    options.logRequests = false;
+    options.clock = [&now] { return now.load(); };
+    return server::StartOnLoopback(contentRoot, options);
+}
+
 } // namespace zeko::syncbench

@@ -1,6 +1,7 @@
 #pragma once
 // What the sync benchmarks share: a room of many files in the reference server's format, the
 // server in this process, and child processes timed with their peak memory.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -39,5 +40,10 @@ ChildRun RunChild(const std::vector<std::string>& argv, std::chrono::millisecond
                   bool quiet = true);
 
 double Median(std::vector<double> values);
+
+// The reference server in this process on loopback, without request logs, on a clock the
+// benchmark moves (Unix seconds) so that every change it makes gets a later stamp.
+Result<std::unique_ptr<server::ContentServer>> StartQuietServer(const std::filesystem::path& contentRoot,
+                                                                const std::atomic<std::int64_t>& now);
 
 } // namespace zeko::syncbench

@@ -124,10 +124,7 @@ int main(int argc, char** argv) {
     WriteRoom(content, layout);
 
     std::atomic<std::int64_t> now{1'800'000'000};
-    server::ServerOptions serverOptions;
-    serverOptions.logRequests = false;
-    serverOptions.clock = [&] { return now.load(); };
-    auto server = server::StartOnLoopback(content.root(), serverOptions);
+    auto server = StartQuietServer(content.root(), now);
     if (!server) {
         std::cerr << "zeko-sync-bench: " << server.error() << "\n";
         return 1;

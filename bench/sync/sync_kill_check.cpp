@@ -62,10 +62,7 @@ int main(int argc, char** argv) {
     content.Write("groups/26/rooms/122/design.yaml", "HomeFormaColor: 164C73\nHomeFormaPictureFLAG: 1\nHomeFormaPicture: logo.png\n");
 
     std::atomic<std::int64_t> now{1'800'000'000};
-    server::ServerOptions serverOptions;
-    serverOptions.logRequests = false;
-    serverOptions.clock = [&] { return now.load(); };
-    auto server = server::StartOnLoopback(content.root(), serverOptions);
+    auto server = StartQuietServer(content.root(), now);
     if (!server) {
         std::cerr << "zeko-sync-kill-check: " << server.error() << "\n";
         return 1;
