@@ -451,6 +451,12 @@ public:
     void FullScreenVideo();
     void showAudioPanel();
     void showTextPanel();
+
+    // --- The gallery (screens/viewer/gallery_panel.cpp). The preparation runs on every open: its
+    // reset part always, the loading when the target's gallery column is on.
+    void PrepareGallery(int targetRow);
+    void showGalleryPanel();
+    void showGalleryPanelEmpty();
     void LeftButtonImageGoFunction();
     void RightButtonImageGoFunction();
     void FullWindowGallery();

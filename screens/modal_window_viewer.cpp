@@ -75,16 +75,9 @@ void ModalWindow::ChangeStateLengthOfIchVideoDescription() {}
 void ModalWindow::ChangeStateLengthOfVideoDescriptionPanel() {}
 void ModalWindow::ChangeStateLengthOfEachAudioDescPanel() {}
 void ModalWindow::ChangeStateLengthOfAudioDescriptionPanel() {}
-void ModalWindow::ChangeStateLengthOfEachGalleryDescPanel() {}
-void ModalWindow::ChangeStateLengthGalleryDescPanel() {}
 void ModalWindow::ChangeStateLengthOfPDFDescriptionPanel() {}
 void ModalWindow::FullScreenVideo() {}
 void ModalWindow::showAudioPanel() {}
 void ModalWindow::showTextPanel() {}
-void ModalWindow::LeftButtonImageGoFunction() {}
-void ModalWindow::RightButtonImageGoFunction() {}
-void ModalWindow::FullWindowGallery() {}
-void ModalWindow::CloseFullWindowGallery() {}
-void ModalWindow::FullScreenGallery() {}
 
 } // namespace zeko
