@@ -1,0 +1,110 @@
+#include "calendar/date_search_picker.h"
+
+#include "calendar/date_range_picker.h"
+#include "calendar/date_text.h"
+#include "calendar/day_button_look.h"
+#include "engine/element.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/state.h"
+#include "engine/ui_controls.h"
+#include "engine/ui_graphics.h"
+#include "sync/prepare_target_features.h"
+
+namespace zeko {
+
+void DateSearchPicker::Start() {
+    if (m_connected) return;
+    m_connected = true;
+    if (ConfirmButton) ConfirmButton->onClick.AddListener([this] { Confirm(); });
+    if (CancelButton) CancelButton->onClick.AddListener([this] { Close(); });
+    if (SingleDateRangePicker) {
+        if (PreviousMonthButton) PreviousMonthButton->onClick.AddListener([this] { SingleDateRangePicker->OnClick_PreviousCalenderMonth(); });
+        if (NextMonthButton) NextMonthButton->onClick.AddListener([this] { SingleDateRangePicker->OnClick_NextCalenderMonth(); });
+    }
+}
+
+void DateSearchPicker::ApplyDesign() {
+    if (!m_sync || !SingleDateRangePicker) return;
+    const DesignMultiApp& d = m_sync->ControlDesignMultiApp;
+    DayButtonLook look = DayButtonLookFromDesign(d);
+    LoadRangeSprites(look, scene().services().sprites);
+    if (Calender* c = SingleDateRangePicker->m_Calender)
+        for (CalenderButton* b : c->CalenderButtons)
+            if (b) ApplyLook(*b, look);
+    if (auto main = DesignColour32(d.GDFormaColor)) {
+        if (Title) Title->color = main->ToColor();
+        if (ConfirmFace) ConfirmFace->color = main->ToColor();
+        if (SingleDateRangePicker->m_Calender && SingleDateRangePicker->m_Calender->m_DateLabel)
+            SingleDateRangePicker->m_Calender->m_DateLabel->color = main->ToColor();
+    }
+    if (auto onMain = DesignColour32(d.GDCategoryButtonTextColorActiv); onMain && ConfirmText) ConfirmText->color = onMain->ToColor();
+}
+
+void DateSearchPicker::Open(std::string_view from, std::string_view to) {
+    if (CalenderPopUpPanel) CalenderPopUpPanel->SetActive(true);
+    Start();
+    ApplyDesign();
+    if (!SingleDateRangePicker || !m_Culture) {
+        LogError("DateSearchPicker: no picker or date culture; the calendar cannot open");
+        return;
+    }
+    OptionalDate start, end;
+    if (!from.empty()) {
+        start = m_Culture->ParseShortDate(from);
+        if (!start) LogError("DateSearchPicker: '" + std::string(from) + "' is no date; the calendar shows the current month");
+    }
+    if (start && !to.empty()) {
+        end = m_Culture->ParseShortDate(to);
+        if (!end) {
+            LogError("DateSearchPicker: '" + std::string(to) + "' is no date; the calendar shows the current month");
+            start.reset();
+        } else if (*end < *start) {
+            LogError("DateSearchPicker: the range " + std::string(from) + " - " + std::string(to) +
+                     " ends before it starts; the calendar shows the current month");
+            start.reset();
+            end.reset();
+        }
+    }
+    // An end on the start day is a single day.
+    if (start && end && *end == *start) end.reset();
+    SingleDateRangePicker->Select(start, end);
+}
+
+void DateSearchPicker::Close() {
+    if (CalenderPopUpPanel) CalenderPopUpPanel->SetActive(false);
+}
+
+std::optional<DateSearchFields> DateSearchPicker::ChosenRange() const {
+    if (!objDT || !m_Culture || objDT->starttext.empty()) return std::nullopt;
+    const OptionalDate start = m_Culture->ParseShortDate(objDT->starttext);
+    if (!start) {
+        LogError("DateSearchPicker: the start '" + objDT->starttext + "' is no date; nothing is searched");
+        return std::nullopt;
+    }
+    if (!objDT->endtext.empty()) {
+        const OptionalDate end = m_Culture->ParseShortDate(objDT->endtext);
+        if (!end || *end < *start) {
+            LogError("DateSearchPicker: " + objDT->starttext + " - " + objDT->endtext + " is no range; nothing is searched");
+            return std::nullopt;
+        }
+    }
+    return DateSearchFields{objDT->starttext, objDT->endtext};
+}
+
+void DateSearchPicker::Confirm() {
+    const auto range = ChosenRange();
+    if (!range) return;
+    Log("DateSearchPicker: search from " + range->goSearchDateFrom + " to " + range->goSearchDateTo);
+    Close();
+    if (onRangeChosen) onRangeChosen(*range);
+}
+
+void DateSearchPicker::DescribeState(StateWriter& out) const {
+    const auto range = objDT ? std::optional<DateSearchFields>(DateSearchFields{objDT->starttext, objDT->endtext}) : std::nullopt;
+    out.Field("goSearchDateFrom", range ? range->goSearchDateFrom : std::string());
+    out.Field("goSearchDateTo", range ? range->goSearchDateTo : std::string());
+    out.Field("open", CalenderPopUpPanel && CalenderPopUpPanel->activeSelf());
+}
+
+} // namespace zeko
