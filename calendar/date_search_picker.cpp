@@ -1,5 +1,7 @@
 #include "calendar/date_search_picker.h"
 
+#include <utility>
+
 #include "calendar/date_range_picker.h"
 #include "calendar/date_text.h"
 #include "calendar/day_button_look.h"
@@ -42,7 +44,21 @@ void DateSearchPicker::ApplyDesign() {
 }
 
 void DateSearchPicker::Open(std::string_view from, std::string_view to) {
-    if (CalenderPopUpPanel) CalenderPopUpPanel->SetActive(true);
+    m_from = from;
+    m_to = to;
+    if (CalenderPopUpPanel && !CalenderPopUpPanel->activeInHierarchy())
+        CalenderPopUpPanel->SetActive(true);   // opens through OnActiveChanged
+    else
+        Opened();
+}
+
+void DateSearchPicker::OnActiveChanged(bool activeInHierarchy) {
+    Behaviour::OnActiveChanged(activeInHierarchy);
+    if (activeInHierarchy) Opened();
+}
+
+void DateSearchPicker::Opened() {
+    const std::string from = std::exchange(m_from, {}), to = std::exchange(m_to, {});
     Start();
     ApplyDesign();
     if (!SingleDateRangePicker || !m_Culture) {

@@ -50,6 +50,7 @@ public:
 
     // Shows the pop-up in the group's colours. With the fields of an earlier search it opens on
     // that range; without them, or when they are no dates (logged), on the current month.
+    // Showing the panel by other means opens it on the current month.
     void Open(std::string_view from = {}, std::string_view to = {});
     void Close();
     // The chosen range as the request's fields; none while no day is chosen or when the texts
@@ -62,9 +63,14 @@ public:
     const char* DescribeName() const override { return "DateSearchPicker"; }
     void DescribeState(StateWriter& out) const override;
 
+protected:
+    void OnActiveChanged(bool activeInHierarchy) override;
+
 private:
     void ApplyDesign();
+    void Opened();
     bool m_connected = false;
+    std::string m_from, m_to;
 };
 
 } // namespace zeko
