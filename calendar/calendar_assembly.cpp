@@ -15,8 +15,12 @@ struct Block {
 
 Block BindBlock(Binder& b, Element& panel, const std::string& name, const DateCulture* culture) {
     Block block;
-    Element* root = b.Element(panel.Path() + "/" + name);
-    if (!root) return block;
+    // Looked up inside the panel: panels of the same name may stand side by side.
+    Element* root = panel.Find(name);
+    if (!root) {
+        b.Element(panel.Path() + "/" + name);   // reported by the outer binder
+        return block;
+    }
     Binder inner(*root);
     Text* title = inner.Text("MonthTitle");
     std::vector<Text*> weekdays;

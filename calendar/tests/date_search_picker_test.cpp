@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "calendar/tests/calendar_scene.h"
+#include "engine/element.h"
+#include "engine/ui_controls.h"
+#include "engine/ui_graphics.h"
+#include "sync/prepare_target_features.h"
+
+namespace zeko::test {
+namespace {
+
+class DateSearch : public CalendarScene {
+protected:
+    DateSearch() {
+        Element* systems = scene->root().AppendChild(std::make_unique<Element>("Systems"));
+        sync = systems->AddComponent<PrepareTargetFeatures>(SyncSettings{});
+        sync->enabled = false;
+        sync->ControlDesignMultiApp.GDFormaColor = "7A2E2A";
+        auto assembled = AssembleDateSearchPicker(*scene, dates.get(), sync);
+        EXPECT_TRUE(assembled.ok()) << assembled.error();
+        picker = *assembled;
+        picker->onRangeChosen = [this](const DateSearchFields& f) { sent.push_back(f); };
+    }
+    Calender* Month() { return picker->SingleDateRangePicker->m_Calender; }
+    void Confirm() { Tap(picker->ConfirmButton->element()); }
+
+    PrepareTargetFeatures* sync = nullptr;
+    DateSearchPicker* picker = nullptr;
+    std::vector<DateSearchFields> sent;
+};
+
+TEST_F(DateSearch, ARangeChosenByTapsBecomesTheRequestsDateFields) {
+    today = 2026y / March / 18d;
+    picker->Open();
+    Frames(1);
+    EXPECT_TRUE(picker->CalenderPopUpPanel->activeSelf());
+    EXPECT_EQ(Month()->Date, 2026y / March / 1d);
+    EXPECT_EQ(Color32::From(Month()->m_DateLabel->color), (Color32{0x7A, 0x2E, 0x2A, 255}));
+    Tap(Month(), 2026y / March / 10d);
+    Tap(Month(), 2026y / March / 14d);
+    Confirm();
+    EXPECT_EQ(sent, (std::vector<DateSearchFields>{{"10.03.2026", "14.03.2026"}}));
+    EXPECT_FALSE(picker->CalenderPopUpPanel->activeSelf());
+}
+
+TEST_F(DateSearch, ASingleDayIsSentWithAnEmptyEnd) {
+    picker->Open();
+    Frames(1);
+    Tap(Month(), 2026y / March / 5d);
+    Confirm();
+    EXPECT_EQ(sent, (std::vector<DateSearchFields>{{"05.03.2026", ""}}));
+}
+
+TEST_F(DateSearch, NothingIsSentWithoutADayOrForAnEndBeforeTheStart) {
+    picker->Open();
+    Frames(1);
+    Confirm();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(picker->CalenderPopUpPanel->activeSelf());
+    // Texts that did not come from the picker's taps.
+    picker->objDT->starttext = "14.03.2026";
+    picker->objDT->endtext = "10.03.2026";
+    Confirm();
+    picker->objDT->endtext = "gestern";
+    Confirm();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(LoggedError("14.03.2026 - 10.03.2026 is no range"));
+}
+
+TEST_F(DateSearch, ReopensOnTheRangeOfAnEarlierSearch) {
+    picker->Open("30.12.2026", "02.01.2027");
+    EXPECT_EQ(Month()->Date, 2026y / December / 1d);
+    EXPECT_EQ(Day(Month(), 2026y / December / 31d)->CurrentState, State::Highlighted);
+    EXPECT_EQ(picker->objDT->endtext, "02.01.2027");
+    picker->SingleDateRangePicker->OnClick_NextCalenderMonth();
+    EXPECT_EQ(Day(Month(), 2027y / January / 2d)->CurrentState, State::Highlighted);
+    Frames(1);
+    Confirm();
+    EXPECT_EQ(sent, (std::vector<DateSearchFields>{{"30.12.2026", "02.01.2027"}}));
+}
+
+TEST_F(DateSearch, FieldsThatAreNoDatesOpenOnTheCurrentMonth) {
+    const std::pair<const char*, const char*> bad[] = {{"gestern", ""}, {"31.02.2026", ""}, {"05.01.2027", "04.01.2027"}, {"05.01.2027", "1.1."}};
+    for (auto [from, to] : bad) {
+        errors.clear();
+        picker->Open(from, to);
+        EXPECT_EQ(Month()->Date, 2026y / March / 1d) << from << " " << to;
+        EXPECT_FALSE(picker->SingleDateRangePicker->m_StartDate) << from;
+        EXPECT_EQ(errors.size(), 1u) << from << " " << to;
+        EXPECT_EQ(picker->objDT->starttext, "");
+    }
+}
+
+TEST_F(DateSearch, ShowingThePanelOpensItOnTheCurrentMonth) {
+    today = 2027y / January / 20d;
+    picker->CalenderPopUpPanel->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Month()->Date, 2027y / January / 1d);
+    Tap(picker->NextMonthButton->element());
+    EXPECT_EQ(Month()->Date, 2027y / February / 1d);
+    Tap(picker->PreviousMonthButton->element());
+    Tap(picker->PreviousMonthButton->element());
+    EXPECT_EQ(Month()->m_DateLabel->text, "DEZEMBER 2026");
+    Tap(picker->CancelButton->element());
+    EXPECT_FALSE(picker->CalenderPopUpPanel->activeSelf());
+}
+
+} // namespace
+} // namespace zeko::test
