@@ -45,8 +45,8 @@ void PlaceStripPiece(Element& piece, bool first, bool last) {
     piece.rt.pivot = {0.5f, 0.5f};
     piece.rt.anchoredPosition = {0, 0};
     piece.rt.sizeDelta = {0, 0};
-    piece.rt.SetOffsetMin({first ? kStripInset : 0, kStripInset});
-    piece.rt.SetOffsetMax({last ? -kStripInset : 0, -kStripInset});
+    piece.rt.SetOffsetMin({first ? kStripInset : -kStripJoin, kStripInset});
+    piece.rt.SetOffsetMax({last ? -kStripInset : kStripJoin, -kStripInset});
 }
 
 std::string DayMonthYear(int day, int month, int year) {

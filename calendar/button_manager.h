@@ -38,9 +38,11 @@ protected:
 // Places a cell of a month grid: seven columns, six rows of equal size filling the container.
 void PlaceGridCell(Element& cell, int index);
 // The strip piece of an interval's cell, inset from the cell's top and bottom and, at the
-// interval's ends, from its outer side.
+// interval's ends, from its outer side. Its inner sides reach a little into the neighbouring
+// cells, so that the pieces join without a seam where the cells' edges round to pixels.
 void PlaceStripPiece(Element& piece, bool first, bool last);
 constexpr float kStripInset = 25;
+constexpr float kStripJoin = 2;
 
 // "{0}.{1}.{2}": day, month and year without leading zeros.
 std::string DayMonthYear(int day, int month, int year);

@@ -91,7 +91,8 @@ TEST_F(MonthCalendars, TenThenFourteenDrawsAnInsetStrip) {
     EXPECT_EQ(s->EndDateText->text, "14.3.2026");
     for (int d = 1; d <= 31; ++d) EXPECT_EQ(CellOfDay(s, d)->IntervalBlock->activeSelf(), d >= 10 && d <= 14) << d;
     struct Inset { int day; Vec2 min, max; };
-    for (Inset i : {Inset{10, {25, 25}, {0, -25}}, Inset{12, {0, 25}, {0, -25}}, Inset{14, {0, 25}, {-25, -25}}}) {
+    for (Inset i : {Inset{10, {25, 25}, {kStripJoin, -25}}, Inset{12, {-kStripJoin, 25}, {kStripJoin, -25}},
+                    Inset{14, {-kStripJoin, 25}, {-25, -25}}}) {
         const RectTransform& rt = CellOfDay(s, i.day)->IntervalBlock->rt;
         EXPECT_EQ(rt.offsetMin(), i.min) << i.day;
         EXPECT_EQ(rt.offsetMax(), i.max) << i.day;
