@@ -158,7 +158,9 @@ void RangePicker::OnPointerExit(CalenderButton* button, Calender* calender) {
 }
 
 void RangePicker::OnCalenderRefreshed(zeko::Date calenderDate, CalenderButton* b, zeko::Date x) {
-    if (!b) return;
+    // A day of a neighbouring month that the page does not offer stays hidden, even when it is
+    // the start or the end: marked, it would show on an empty slot and take taps.
+    if (!b || b->CurrentState == State::Disabled) return;
     if (OwnMonthOnly() && !DateIsInCalenderMonth(x, calenderDate)) return;
     const bool isStart = m_StartDate && x == *m_StartDate;
     const bool isEnd = m_EndDate && x == *m_EndDate;

@@ -126,6 +126,10 @@ TEST_F(RangePickers, DecemberPagesShowJanuaryOfTheNextYear) {
     Tap(c, 2026y / December / 30d);
     single.picker->OnClick_NextCalenderMonth();
     EXPECT_EQ(c->Date, 2027y / January / 1d);
+    // The start, on the January page's row of December days, stays hidden there.
+    EXPECT_EQ(Day(c, 2026y / December / 30d)->CurrentState, State::Disabled);
+    Tap(c, 2026y / December / 30d);
+    EXPECT_EQ(single.picker->m_StartDate, 2026y / December / 30d);
     Tap(c, 2027y / January / 2d);
     EXPECT_EQ(single.picker->m_EndDate, 2027y / January / 2d);
     EXPECT_EQ(Day(c, 2027y / January / 1d)->CurrentState, State::Highlighted);
