@@ -235,6 +235,8 @@ void CalendarScript::OnButtonClicked(std::pair<std::string, std::string> param) 
             Show(EndDatePlaceholder, false);
             firstTimeClick = true;
         }
+        Log("EndDate 04: " + std::to_string(EndDate));
+        Log("StartDate 04: " + std::to_string(StartDate));
         return;
     }
 

@@ -21,9 +21,18 @@ void DateSearchPicker::Start() {
     if (ConfirmButton) ConfirmButton->onClick.AddListener([this] { Confirm(); });
     if (CancelButton) CancelButton->onClick.AddListener([this] { Close(); });
     if (SingleDateRangePicker) {
+        // Confirming needs a chosen day; until then the button rests, half faded.
+        SingleDateRangePicker->CalendersUpdated.AddListener([this](OptionalDate start, OptionalDate) { SetConfirmable(start.has_value()); });
+        SetConfirmable(SingleDateRangePicker->m_StartDate.has_value());
         if (PreviousMonthButton) PreviousMonthButton->onClick.AddListener([this] { SingleDateRangePicker->OnClick_PreviousCalenderMonth(); });
         if (NextMonthButton) NextMonthButton->onClick.AddListener([this] { SingleDateRangePicker->OnClick_NextCalenderMonth(); });
     }
+}
+
+void DateSearchPicker::SetConfirmable(bool confirmable) {
+    if (!ConfirmButton) return;
+    ConfirmButton->interactable = confirmable;
+    if (ConfirmFace) ConfirmFace->color.a = confirmable ? 1.0f : 0.4f;
 }
 
 void DateSearchPicker::ApplyDesign() {
@@ -36,7 +45,7 @@ void DateSearchPicker::ApplyDesign() {
             if (b) ApplyLook(*b, look);
     if (auto main = DesignColour32(d.GDFormaColor)) {
         if (Title) Title->color = main->ToColor();
-        if (ConfirmFace) ConfirmFace->color = main->ToColor();
+        if (ConfirmFace) ConfirmFace->color = {main->r / 255.0f, main->g / 255.0f, main->b / 255.0f, ConfirmFace->color.a};
         if (SingleDateRangePicker->m_Calender && SingleDateRangePicker->m_Calender->m_DateLabel)
             SingleDateRangePicker->m_Calender->m_DateLabel->color = main->ToColor();
     }

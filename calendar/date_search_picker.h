@@ -69,6 +69,7 @@ protected:
 private:
     void ApplyDesign();
     void Opened();
+    void SetConfirmable(bool confirmable);
     bool m_connected = false;
     std::string m_from, m_to;
 };

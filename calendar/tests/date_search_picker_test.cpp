@@ -37,6 +37,7 @@ TEST_F(DateSearch, ARangeChosenByTapsBecomesTheRequestsDateFields) {
     EXPECT_EQ(Month()->Date, 2026y / March / 1d);
     EXPECT_EQ(Color32::From(Month()->m_DateLabel->color), (Color32{0x7A, 0x2E, 0x2A, 255}));
     Tap(Month(), 2026y / March / 10d);
+    EXPECT_TRUE(picker->ConfirmButton->interactable);
     Tap(Month(), 2026y / March / 14d);
     Confirm();
     EXPECT_EQ(sent, (std::vector<DateSearchFields>{{"10.03.2026", "14.03.2026"}}));
@@ -54,15 +55,17 @@ TEST_F(DateSearch, ASingleDayIsSentWithAnEmptyEnd) {
 TEST_F(DateSearch, NothingIsSentWithoutADayOrForAnEndBeforeTheStart) {
     picker->Open();
     Frames(1);
+    EXPECT_FALSE(picker->ConfirmButton->interactable);
     Confirm();
+    picker->Confirm();
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(picker->CalenderPopUpPanel->activeSelf());
     // Texts that did not come from the picker's taps.
     picker->objDT->starttext = "14.03.2026";
     picker->objDT->endtext = "10.03.2026";
-    Confirm();
+    picker->Confirm();
     picker->objDT->endtext = "gestern";
-    Confirm();
+    picker->Confirm();
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(LoggedError("14.03.2026 - 10.03.2026 is no range"));
 }
