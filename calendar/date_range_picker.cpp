@@ -47,6 +47,8 @@ void RangePicker::Setup() {
         return;
     }
     ShowMonth(m_Culture->Today());
+    // The grids may have been built anew: the chosen days' buttons are looked up again.
+    FindSelectedButtons();
 }
 
 void RangePicker::ShowMonth(zeko::Date month) {
@@ -64,19 +66,24 @@ void RangePicker::Select(OptionalDate start, OptionalDate end) {
             if (b) b->ResetToOriginal();
     m_StartDate = start;
     m_EndDate = start ? end : std::nullopt;
-    m_StartDate_SelectedBTN = nullptr;
-    if (CalenderButton** endButton = EndButton()) *endButton = nullptr;
     if (start)
         ShowMonth(*start);
     else if (m_Culture)
         ShowMonth(m_Culture->Today());
+    FindSelectedButtons();
+    CalendersUpdated.Invoke(m_StartDate, m_EndDate);
+}
+
+void RangePicker::FindSelectedButtons() {
+    m_StartDate_SelectedBTN = nullptr;
+    CalenderButton** endButton = EndButton();
+    if (endButton) *endButton = nullptr;
     for (Calender* c : CalenderList())
         for (CalenderButton* b : c->CalenderButtons) {
             if (!b || b->CurrentState == State::Disabled) continue;
-            if (start && b->Date == *start && !m_StartDate_SelectedBTN) m_StartDate_SelectedBTN = b;
-            if (CalenderButton** endButton = EndButton(); endButton && end && b->Date == *end && !*endButton) *endButton = b;
+            if (m_StartDate && b->Date == *m_StartDate && !m_StartDate_SelectedBTN) m_StartDate_SelectedBTN = b;
+            if (endButton && m_EndDate && b->Date == *m_EndDate && !*endButton) *endButton = b;
         }
-    CalendersUpdated.Invoke(m_StartDate, m_EndDate);
 }
 
 void RangePicker::Page(int months) {

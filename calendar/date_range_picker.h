@@ -79,6 +79,8 @@ protected:
 
 private:
     void Attach(Calender& calender, std::size_t slot);
+    // The buttons of the chosen days on the shown pages (none where a day is not shown).
+    void FindSelectedButtons();
     void ChooseStart(CalenderButton* button, zeko::Date date, Calender* calender);
     void ClearSelection();
     void HighlightRange();

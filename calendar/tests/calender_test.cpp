@@ -23,6 +23,7 @@ TEST_F(Calenders, MonthPagesStartOnTheGridsFirstWeekday) {
         {2027, 2, DayOfWeek::Monday, 2027y / February / 1d, 2027y / March / 14d, "FEBRUAR 2027", "MDMDFSS"},
         {2026, 3, DayOfWeek::Sunday, 2026y / March / 1d, 2026y / April / 11d, "MÄRZ 2026", "SMDMDFS"},
         {2026, 12, DayOfWeek::Monday, 2026y / November / 30d, 2027y / January / 10d, "DEZEMBER 2026", "MDMDFSS"},
+        {2028, 2, DayOfWeek::Monday, 2028y / January / 31d, 2028y / March / 12d, "FEBRUAR 2028", "MDMDFSS"},
     };
     PickerParts parts = Picker(PickerKind::Single);
     Calender* c = parts.calenders[0];
@@ -104,8 +105,13 @@ TEST_F(Calenders, AButtonWithoutAHighlightLookWarnsAndKeepsItsLook) {
 
 TEST_F(Calenders, BuildingAgainReplacesTheButtonsOfEveryRow) {
     PickerParts parts = Picker(PickerKind::Single);
+    Tap(parts.calenders[0], 2026y / March / 12d);   // its colours fade in while the grid goes
     parts.spawner->m_Spawn = true;
     Frames(1);
+    Frames(10);
+    EXPECT_EQ(parts.picker->m_StartDate_SelectedBTN, Day(parts.calenders[0], 2026y / March / 12d));
+    Tap(parts.calenders[0], 2026y / March / 8d);   // resets the old start button, which must be a live one
+    EXPECT_EQ(Day(parts.calenders[0], 2026y / March / 12d)->CurrentState, State::Normal);
     EXPECT_FALSE(parts.spawner->m_Spawn);
     for (Element* row : parts.spawner->m_Calenders[0].Rows) EXPECT_EQ(row->ChildCount(), 7);
     EXPECT_EQ(parts.calenders[0]->CalenderButtons.size(), 42u);
