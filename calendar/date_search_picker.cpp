@@ -24,6 +24,10 @@ void DateSearchPicker::Start() {
         // Confirming needs a chosen day; until then the button rests, half faded.
         SingleDateRangePicker->CalendersUpdated.AddListener([this](OptionalDate start, OptionalDate) { SetConfirmable(start.has_value()); });
         SetConfirmable(SingleDateRangePicker->m_StartDate.has_value());
+        if (objDT)
+            for (Element* field : {objDT->DateInputFieldStart, objDT->DateInputFieldStartEnd})
+                if (auto* input = field ? field->GetComponent<InputField>() : nullptr)
+                    input->onEndEdit.AddListener([this](const std::string& text) { Typed(text); });
         if (PreviousMonthButton) PreviousMonthButton->onClick.AddListener([this] { SingleDateRangePicker->OnClick_PreviousCalenderMonth(); });
         if (NextMonthButton) NextMonthButton->onClick.AddListener([this] { SingleDateRangePicker->OnClick_NextCalenderMonth(); });
     }
@@ -74,26 +78,42 @@ void DateSearchPicker::Opened() {
         LogError("DateSearchPicker: no picker or date culture; the calendar cannot open");
         return;
     }
-    OptionalDate start, end;
-    if (!from.empty()) {
-        start = m_Culture->ParseShortDate(from);
-        if (!start) LogError("DateSearchPicker: '" + std::string(from) + "' is no date; the calendar shows the current month");
+    if (from.empty()) {
+        SingleDateRangePicker->Select(std::nullopt, std::nullopt);
+        return;
     }
-    if (start && !to.empty()) {
-        end = m_Culture->ParseShortDate(to);
-        if (!end) {
-            LogError("DateSearchPicker: '" + std::string(to) + "' is no date; the calendar shows the current month");
-            start.reset();
-        } else if (*end < *start) {
-            LogError("DateSearchPicker: the range " + std::string(from) + " - " + std::string(to) +
-                     " ends before it starts; the calendar shows the current month");
-            start.reset();
-            end.reset();
-        }
+    if (!SelectTexts(from, to)) SingleDateRangePicker->Select(std::nullopt, std::nullopt);
+}
+
+bool DateSearchPicker::SelectTexts(std::string_view from, std::string_view to) {
+    OptionalDate start = m_Culture->ParseShortDate(from);
+    OptionalDate end = to.empty() ? std::nullopt : m_Culture->ParseShortDate(to);
+    std::string problem;
+    if (!start)
+        problem = "'" + std::string(from) + "' is no date";
+    else if (!to.empty() && !end)
+        problem = "'" + std::string(to) + "' is no date";
+    else if (end && *end < *start)
+        problem = "the range " + std::string(from) + " - " + std::string(to) + " ends before it starts";
+    if (!problem.empty()) {
+        LogError("DateSearchPicker: " + problem + "; the calendar shows the current month");
+        SingleDateRangePicker->ShowMonth(m_Culture->Today());
+        return false;
     }
     // An end on the start day is a single day.
-    if (start && end && *end == *start) end.reset();
+    if (end && *end == *start) end.reset();
     SingleDateRangePicker->Select(start, end);
+    return true;
+}
+
+void DateSearchPicker::Typed(const std::string& text) {
+    if (!SingleDateRangePicker || !m_Culture || !objDT) return;
+    const std::size_t dash = text.find(" - ");
+    const std::string from = dash == std::string::npos ? text : text.substr(0, dash);
+    const std::string to = dash == std::string::npos ? std::string() : text.substr(dash + 3);
+    if (SelectTexts(from, to)) return;
+    // The fields show the range that stays chosen.
+    objDT->CalenderUpdated(SingleDateRangePicker->m_StartDate, SingleDateRangePicker->m_EndDate);
 }
 
 void DateSearchPicker::Close() {

@@ -59,6 +59,7 @@ public:
     // Hands the chosen range on and closes; keeps the pop-up open when there is none.
     void Confirm();
 
+
     void Start() override;
     const char* DescribeName() const override { return "DateSearchPicker"; }
     void DescribeState(StateWriter& out) const override;
@@ -70,6 +71,13 @@ private:
     void ApplyDesign();
     void Opened();
     void SetConfirmable(bool confirmable);
+    // A day or a range typed into one of the date text's fields ("05.03.2026" or
+    // "05.03.2026 - 14.03.2026") chooses it; text that is no date is logged, the current month
+    // shown, and the field shows the range that stays chosen.
+    void Typed(const std::string& text);
+    // Shows `from` – `to` when they make a day or a range; otherwise logs why, shows the current
+    // month and returns false.
+    bool SelectTexts(std::string_view from, std::string_view to);
     bool m_connected = false;
     std::string m_from, m_to;
 };

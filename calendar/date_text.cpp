@@ -3,6 +3,7 @@
 #include "engine/element.h"
 #include "engine/log.h"
 #include "engine/state.h"
+#include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
 
 namespace zeko {
@@ -13,8 +14,14 @@ void Show(Element* e, bool shown) {
     if (e) e->SetActive(shown);
 }
 
+// A field the visitor can type into keeps the text as its value; otherwise its second child
+// shows it.
 void SetFieldText(Element* field, const std::string& text) {
     if (!field) return;
+    if (auto* input = field->GetComponent<InputField>()) {
+        input->SetText(text);
+        return;
+    }
     if (Element* shown = field->GetChild(1))
         if (auto* t = shown->GetComponent<Text>()) t->text = text;
 }

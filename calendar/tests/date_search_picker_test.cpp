@@ -94,6 +94,42 @@ TEST_F(DateSearch, FieldsThatAreNoDatesOpenOnTheCurrentMonth) {
     }
 }
 
+TEST_F(DateSearch, ADateTypedByHandChoosesItOrLeavesTheCurrentMonth) {
+    picker->Open();
+    Frames(1);
+    Tap(Month(), 2026y / March / 10d);
+    Tap(Month(), 2026y / March / 14d);
+    auto* field = picker->objDT->DateInputFieldStartEnd->GetComponent<InputField>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "10.03.2026 - 14.03.2026");
+    auto type = [&](InputField* f, const char* text) {
+        f->Focus();
+        f->SetText(text);
+        f->Unfocus();
+    };
+
+    type(field, "20.04.2026 - 22.04.2026");
+    EXPECT_EQ(Month()->Date, 2026y / April / 1d);
+    EXPECT_EQ(Day(Month(), 2026y / April / 21d)->CurrentState, State::Highlighted);
+    EXPECT_EQ(picker->objDT->starttext, "20.04.2026");
+    EXPECT_EQ(picker->objDT->endtext, "22.04.2026");
+
+    for (const char* bad : {"20.04.2026 - morgen", "31.04.2026", "22.04.2026 - 20.04.2026", ""}) {
+        errors.clear();
+        picker->SingleDateRangePicker->OnClick_NextCalenderMonth();
+        type(field, bad);
+        EXPECT_EQ(Month()->Date, 2026y / March / 1d) << bad;
+        EXPECT_EQ(errors.size(), 1u) << bad;
+        EXPECT_EQ(field->text(), "20.04.2026 - 22.04.2026") << bad;
+        EXPECT_EQ(picker->objDT->endtext, "22.04.2026") << bad;
+    }
+
+    type(field, "05.03.2026");   // one day
+    EXPECT_EQ(picker->objDT->starttext, "05.03.2026");
+    EXPECT_EQ(picker->objDT->endtext, "");
+    EXPECT_TRUE(picker->objDT->DateInputFieldStart->activeSelf());
+}
+
 TEST_F(DateSearch, ShowingThePanelOpensItOnTheCurrentMonth) {
     today = 2027y / January / 20d;
     picker->CalenderPopUpPanel->SetActive(true);
