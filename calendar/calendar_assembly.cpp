@@ -74,8 +74,12 @@ Result<PickerParts> AttachRangePicker(Scene& scene, Element& panel, PickerKind k
     }
     parts.picker->UITweenManager = parts.tweens;
     parts.picker->m_Culture = culture;
+    // The month steps, bound in the screen's editor in the Part.
     if (Element* prev = panel.Find("PreviousMonthButton")) parts.previousMonth = prev->GetComponent<Button>();
     if (Element* next = panel.Find("NextMonthButton")) parts.nextMonth = next->GetComponent<Button>();
+    RangePicker* picker = parts.picker;
+    if (parts.previousMonth) parts.previousMonth->onClick.AddListener([picker] { picker->OnClick_PreviousCalenderMonth(); });
+    if (parts.nextMonth) parts.nextMonth->onClick.AddListener([picker] { picker->OnClick_NextCalenderMonth(); });
 
     parts.spawner = panel.AddComponent<SpawnCalenderButtons>();
     parts.spawner->m_DateRangePicker = parts.picker;

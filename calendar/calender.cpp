@@ -51,6 +51,7 @@ void Calender::Setup(int year, int month, DayOfWeek firstDayOfWeek, bool showDay
     if (m_DateLabel) m_DateLabel->text = m_Culture->ToUpper(m_Culture->MonthName(month)) + " " + std::to_string(year);
 
     zeko::Date d = *StartDate();
+    const zeko::Date today = m_Culture->Today();
     for (int index = 0; index < kDays; ++index) {
         if (index < 7 && index < int(m_DaysOfWeekLabels.size()) && m_DaysOfWeekLabels[index]) {
             const int weekday = (int(m_FirstDayOfWeek) + index) % 7;
@@ -61,6 +62,8 @@ void Calender::Setup(int year, int month, DayOfWeek firstDayOfWeek, bool showDay
         if (index < int(CalenderButtons.size()) && CalenderButtons[index]) {
             CalenderButton* button = CalenderButtons[index];
             button->Setup(this, d, std::to_string(unsigned(d.day())), m_ShowDatesInOtherMonths, uiTweenManager);
+            // Today stands out in bold; the display states own the colours.
+            if (button->m_ButtonText) button->m_ButtonText->fontStyle = d == today ? FontStyle::Bold : FontStyle::Normal;
             if (CalenderRefreshed.Count() > 0) CalenderRefreshed.Invoke(Date, button, d);
         }
         d = AddDays(d, 1);

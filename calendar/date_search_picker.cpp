@@ -28,8 +28,6 @@ void DateSearchPicker::Start() {
             for (Element* field : {objDT->DateInputFieldStart, objDT->DateInputFieldStartEnd})
                 if (auto* input = field ? field->GetComponent<InputField>() : nullptr)
                     input->onEndEdit.AddListener([this](const std::string& text) { Typed(text); });
-        if (PreviousMonthButton) PreviousMonthButton->onClick.AddListener([this] { SingleDateRangePicker->OnClick_PreviousCalenderMonth(); });
-        if (NextMonthButton) NextMonthButton->onClick.AddListener([this] { SingleDateRangePicker->OnClick_NextCalenderMonth(); });
     }
 }
 

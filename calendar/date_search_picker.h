@@ -36,6 +36,7 @@ public:
     DateText* objDT = nullptr;
     Button* ConfirmButton = nullptr;
     Button* CancelButton = nullptr;
+    // The picker's month steps (bound to it when the picker is assembled).
     Button* PreviousMonthButton = nullptr;
     Button* NextMonthButton = nullptr;
     // Themed with the group's main colour.

@@ -32,6 +32,8 @@ TEST_F(Calenders, MonthPagesStartOnTheGridsFirstWeekday) {
         ASSERT_EQ(c->CalenderButtons.size(), 42u);
         EXPECT_EQ(c->StartDate(), g.gridStart) << g.title;
         EXPECT_EQ(c->CalenderButtons.front()->Date, g.gridStart) << g.title;
+        for (CalenderButton* b : c->CalenderButtons)
+            EXPECT_EQ(b->m_ButtonText->fontStyle, b->Date == today ? FontStyle::Bold : FontStyle::Normal);
         EXPECT_EQ(c->CalenderButtons.back()->Date, g.gridEnd) << g.title;
         EXPECT_EQ(c->m_DateLabel->text, g.title);
         std::string labels;

@@ -2,6 +2,7 @@
 
 #include "calendar/tests/calendar_scene.h"
 #include "engine/element.h"
+#include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
 
 namespace zeko::test {
@@ -118,6 +119,12 @@ TEST_F(RangePickers, DecemberPagesShowJanuaryOfTheNextYear) {
     EXPECT_EQ(dual.calenders[0]->Date, 2026y / December / 1d);
     EXPECT_EQ(dual.calenders[1]->Date, 2027y / January / 1d);
     EXPECT_EQ(dual.calenders[1]->m_DateLabel->text, "JANUAR 2027");
+    Tap(dual.nextMonth->element());   // both calendars step
+    EXPECT_EQ(dual.calenders[0]->Date, 2027y / January / 1d);
+    EXPECT_EQ(dual.calenders[1]->Date, 2027y / February / 1d);
+    Tap(dual.previousMonth->element());
+    Tap(dual.previousMonth->element());
+    EXPECT_EQ(dual.calenders[0]->Date, 2026y / November / 1d);
     dual.picker->element().SetActive(false);
 
     // A range from December into January, chosen on one calendar while paging.
