@@ -89,6 +89,7 @@ Result<void> Driver::RunStep(const ScriptStep& step) {
         case K::Screenshot: r = m_frontend.SaveScreenshot(m_scene, step.path); break;
         case K::Dump: r = WriteDump(m_scene, step.path); break;
         case K::Quit: m_scene.application().Quit(); break;
+        case K::Show: r = Show(step); break;
     }
     if (!r) return Error{"script " + Quoted(step) + " failed: " + r.error()};
     return {};
@@ -101,6 +102,14 @@ Result<void> Driver::Tap(const ScriptStep& step) {
     if (!point) return Error{point.error()};
     Frame({PointerInput{PointerAction::Down, 0, *point, false}});
     Frame({PointerInput{PointerAction::Up, 0, *point, false}});
+    return {};
+}
+
+Result<void> Driver::Show(const ScriptStep& step) {
+    Element* target = step.name.find('/') != std::string::npos ? m_scene.FindPath(step.name) : m_scene.Find(step.name);
+    if (!target) return Error{"no element " + step.name};
+    target->SetActive(true);
+    Frame();
     return {};
 }
 

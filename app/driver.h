@@ -57,6 +57,9 @@ public:
 
 private:
     Result<void> Tap(const ScriptStep& step);
+    // Makes an element active, as the controller that opens a panel would (for panels whose
+    // opener comes with a later screen).
+    Result<void> Show(const ScriptStep& step);
     Result<void> Drag(const ScriptStep& step);
     Result<void> Type(const ScriptStep& step);
     Result<void> Wait(const ScriptStep& step);

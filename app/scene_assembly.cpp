@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "calendar/boolean_manager.h"
+#include "calendar/calendar_assembly.h"
 #include "device/safe_area_fitter.h"
 #include "device/simple_rotation_loading.h"
 #include "device/status_bar_changer_android.h"
@@ -9,6 +11,7 @@
 #include "engine/scenefile/binder.h"
 #include "engine/scenefile/scene_loader.h"
 #include "multiroom/panel_multi_app.h"
+#include "platform/dates/icu_date_culture.h"
 #include "screens/check_for_drag.h"
 #include "screens/home_page_swiper.h"
 #include "screens/modal_window.h"
@@ -89,6 +92,7 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     swiper->ObjMW = modal;
     swiper->objPTF = prepare;
     panel->Connect(prepare);
+    if (auto r = CreateCalendar(scene, prepare, modal); !r) return r;
 
     // The navigation bar hides while the home, person or favourites list is dragged.
     Binder lists(scene.root());
@@ -116,6 +120,18 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
         if (prepare->MultiApp) return panel->MultiAppScreenShown();
         return prepare->ReadyTargets && modal->ReadyFilesModalWindows && swiper->startReady;
     };
+    return {};
+}
+
+Result<void> SceneAssembly::CreateCalendar(Scene& scene, PrepareTargetFeatures* sync, ModalWindow* modal) {
+    // Month and weekday names of "de-DE"; the short dates of the current culture, German here.
+    auto dates = platform::IcuDateCulture::Create({.namesLocale = "de-DE", .shortDateLocale = "de-DE", .today = {}});
+    if (!dates) return Error{"scene assembly: " + dates.error()};
+    m_dates = std::move(dates.value());
+    if (auto picker = AssembleDateSearchPicker(scene, m_dates.get(), sync); !picker) return Error{picker.error()};
+    auto* reset = scene.Find("Systems")->AddComponent<BooleanManager>();
+    reset->InstancePTF = sync;
+    reset->InstanceMW = modal;
     return {};
 }
 

@@ -7,11 +7,14 @@
 
 #include "app/settings.h"
 #include "device/desktop_window_flags_host.h"
+#include "engine/dates.h"
 #include "engine/http.h"
 #include "engine/result.h"
 #include "screens/scan_recogniser.h"
 
 namespace zeko {
+class ModalWindow;
+class PrepareTargetFeatures;
 class Scene;
 }
 
@@ -36,10 +39,13 @@ private:
     // scene starts them: the sync controller PrepareTargetFeatures first, which also provides the
     // ready rule.
     Result<void> CreateControllers(Scene& scene, const Settings& settings, HttpClient* http);
+    // The date search's picker and the quit reset of the ready flags.
+    Result<void> CreateCalendar(Scene& scene, PrepareTargetFeatures* sync, ModalWindow* modal);
 
     DesktopWindowFlagsHost m_windowFlags;
     DesktopScanRecogniser m_recogniser;
     std::function<bool()> m_ready;
+    std::unique_ptr<DateCulture> m_dates;
 };
 
 // Where the app's data files live: $ZEKO_ASSETS_DIR when set, else the source tree's assets/.

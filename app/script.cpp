@@ -63,6 +63,10 @@ Result<std::vector<ScriptStep>> ParseScript(std::string_view text, const std::st
             step.kind = K::Tap;
             step.name = std::string(rest);
             if (step.name.empty()) return fail("tap needs an element name");
+        } else if (word == "show") {
+            step.kind = K::Show;
+            step.name = std::string(rest);
+            if (step.name.empty()) return fail("show needs an element name");
         } else if (word == "drag") {
             step.kind = K::Drag;
             std::string_view dy = LastWord(rest), dx = LastWord(rest);
@@ -96,7 +100,7 @@ Result<std::vector<ScriptStep>> ParseScript(std::string_view text, const std::st
             if (step.path.empty()) return fail("expected '" + std::string(word) + " PATH'");
         } else {
             return fail("unknown step '" + std::string(word) +
-                        "' (known: tap, drag, type, wait, frames, settle, orientation, screenshot, dump, quit)");
+                        "' (known: tap, drag, type, show, wait, frames, settle, orientation, screenshot, dump, quit)");
         }
         steps.push_back(std::move(step));
     }

@@ -12,11 +12,11 @@
 namespace zeko::app {
 
 struct ScriptStep {
-    enum class Kind { Tap, Drag, Type, Wait, Frames, Settle, Orientation, Screenshot, Dump, Quit };
+    enum class Kind { Tap, Drag, Type, Wait, Frames, Settle, Orientation, Screenshot, Dump, Quit, Show };
     Kind kind = Kind::Quit;
     int line = 0;                 // 1-based, for messages
     std::string source;           // the line as written
-    std::string name;             // tap, drag, type: element name or dump path
+    std::string name;             // tap, drag, type, show: element name or dump path
     Vec2 delta;                   // drag: layout units, +y up
     std::string text;             // type: the rest of the line
     float seconds = 0;            // wait

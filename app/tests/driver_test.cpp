@@ -120,6 +120,16 @@ TEST_F(AppDriver, TapFiresTheButtonsListenerThroughTheHitTest) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(AppDriver, ShowMakesAnElementActiveSoItCanBeTapped) {
+    Driver driver = MakeDriver();
+    EXPECT_FALSE(driver.RunStep(Step("tap Hidden")).ok());
+    ASSERT_TRUE(driver.RunStep(Step("show Hidden")).ok());
+    EXPECT_TRUE(scene.Find("Hidden")->activeSelf());
+    auto missing = driver.RunStep(Step("show Nothing"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("no element Nothing"), std::string::npos) << missing.error();
+}
+
 TEST_F(AppDriver, TapFailsWhereAFingerCouldNotPressTheElement) {
     struct Case {
         const char* step;

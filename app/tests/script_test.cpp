@@ -21,10 +21,11 @@ TEST(App, ScriptParsesEveryStep) {
         "orientation landscape-left\n"
         "screenshot out/shot one.png\n"
         "dump out/a.json\n"
-        "quit\n",
+        "quit\n"
+        "show CalenderPopUpPanel\n",
         "s.txt");
     ASSERT_TRUE(steps.ok()) << steps.error();
-    ASSERT_EQ(steps->size(), 11u);
+    ASSERT_EQ(steps->size(), 12u);
     const auto& s = *steps;
     EXPECT_EQ(s[0].kind, K::Tap);
     EXPECT_EQ(s[0].name, "ButtonPromptDownloadFilesPanel");
@@ -45,6 +46,8 @@ TEST(App, ScriptParsesEveryStep) {
     EXPECT_EQ(s[8].path, "out/shot one.png");
     EXPECT_EQ(s[9].kind, K::Dump);
     EXPECT_EQ(s[10].kind, K::Quit);
+    EXPECT_EQ(s[11].kind, K::Show);
+    EXPECT_EQ(s[11].name, "CalenderPopUpPanel");
 }
 
 TEST(App, ScriptErrorsNameTheLine) {
@@ -55,6 +58,7 @@ TEST(App, ScriptErrorsNameTheLine) {
     const Case cases[] = {
         {"tap A\ntapp B\n", "s.txt:2: unknown step 'tapp'"},
         {"tap\n", "s.txt:1: tap needs an element name"},
+        {"show\n", "s.txt:1: show needs an element name"},
         {"drag A 10\n", "s.txt:1: expected 'drag NAME DX DY'"},
         {"drag A ten 10\n", "s.txt:1: expected 'drag NAME DX DY'"},
         {"wait soon\n", "s.txt:1: expected 'wait SECONDS'"},
