@@ -9,6 +9,7 @@
 #include "device/desktop_window_flags_host.h"
 #include "engine/http.h"
 #include "engine/result.h"
+#include "platform/webview/desktop_web_view.h"
 #include "screens/scan_recogniser.h"
 
 namespace zeko {
@@ -36,9 +37,12 @@ private:
     // scene starts them: the sync controller PrepareTargetFeatures first, which also provides the
     // ready rule.
     Result<void> CreateControllers(Scene& scene, const Settings& settings, HttpClient* http);
+    // The viewer's web view and the app's share sheet and share component.
+    Result<void> CreateViewerPlatform(Scene& scene);
 
     DesktopWindowFlagsHost m_windowFlags;
     DesktopScanRecogniser m_recogniser;
+    std::unique_ptr<platform::DesktopWebView> m_webView;
     std::function<bool()> m_ready;
 };
 

@@ -22,8 +22,6 @@ void ModalWindow::BindViewer(Element& root) {
     PDFListScrollbar = v.Element("PDFListScrollbar");
     VideoPanel = v.Element("VideoPanel");
     VideoPlayerRawImage = v.Element("VideoPlayerRawImage");
-    AudioImage = v.Element("AudioImage");
-    ARFAudioImage = v.AspectRatioFitter("ARFAudioImage");
     ARFArtworkImage = v.AspectRatioFitter("ARFArtworkImage");
     GalleryPanel = v.Element("GalleryPanel");
     TargetPasswordPanel = v.Element("TargetPasswordPanel");
@@ -44,6 +42,8 @@ void ModalWindow::BindViewer(Element& root) {
     ButtonVideoContent3DActiveImg = media.Element("ButtonVideoContent3DActiveImg");
     ButtonVideoContent3DInactiveImg = media.Element("ButtonVideoContent3DInactiveImg");
     Progress = media.Element("Progress");
+    AudioImage = media.Element("AudioImage");
+    ARFAudioImage = media.AspectRatioFitter("ARFAudioImage");
     BackgroundProgress = media.Element("BackgroundProgress");
     if (VideoPlayerRawImage) imageFitter = VideoPlayerRawImage->GetComponent<AspectRatioFitter>();
     if (!v.ok()) {
