@@ -13,7 +13,7 @@
 //   modal_window_navigation.cpp  start and home panels, navigation bar, back navigation
 //   modal_window_menus.cpp       hamburger and kebab menus and their entries
 //   modal_window_scan.cpp        scan view and closing the viewer
-//   modal_window_viewer.cpp      the viewer's entry and the viewer operations still to come
+//   viewer/                      the viewer: one file per panel (screens/README.md)
 #include <array>
 #include <functional>
 #include <memory>
