@@ -596,6 +596,7 @@ private:
                             const std::vector<float>& right, int& slot);
     void SetFeatureButtonHandler(Button* button);
     void LayOutKebabMenu(const std::string& id);
+    void OpenRouteOfTarget(const std::string& routeId);
     void ShowFirstPanel(int targetRow);
     void HighlightNavigation();
     // The control rows of one target (column 0 equals id), in table order.

@@ -111,7 +111,7 @@ TEST_P(ViewerKebab, StacksTheItemsAndPutsTheFavouriteOnTop) {
         EXPECT_FLOAT_EQ(E(favourite).rt.anchoredPosition.y, c.favourite);
     }
     EXPECT_EQ(C<Image>("KebabButtonPanel").sprite->name, c.background);
-    EXPECT_EQ(C<Button>("RouteButton").onClick.Count(), 0);
+    EXPECT_LE(C<Button>("RouteButton").onClick.Count(), 1);
     EXPECT_LE(C<Button>("WebButton").onClick.Count(), 1);
 }
 
@@ -133,6 +133,26 @@ INSTANTIATE_TEST_SUITE_P(
                       KebabCase{"FourItems", {kLink, kLink2, kShop, kRoute},
                                 {{"WebButton", 52.9f}, {"ShopButton", 212.9f}, {"RouteButton", 376.3f}}, 539.9f, "KebabMenuOne"}),
     [](const ::testing::TestParamInfo<KebabCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zeko::viewertest
+
+namespace zeko::viewertest {
+namespace {
+
+TEST_F(ViewerTest, RouteItemOpensTheRouteOfTheTarget) {
+    sync->ControlDesignApp.Routhe = "1";
+    sync->ControlDesignApp.Themen = "1";
+    Rebuild({Target("X", "3001000")}, {Record("X", "TARGET", {{7, "X"}}), Record("R1", "ROUTE", {{7, "Nord"}}),
+                                       Record("R2", "ROUTE", {{7, "Süd"}}), Record("X", "TARGETSROUTELIST", {{3, "R2"}})});
+    Open("X");
+    modal->ChangeStateKebabButton();
+    Frames(1);
+    Tap("RouteButton");
+    EXPECT_TRUE(Active("CategoryTargetPanel"));
+    EXPECT_EQ(modal->strFlagBackButton, "RouteList");
+    EXPECT_EQ(C<Text>("CategoryTopTitlePanel").text, "Süd");
+}
 
 } // namespace
 } // namespace zeko::viewertest

@@ -1,8 +1,10 @@
 // The kebab menu of an open target: web link, shop and route items stacked from the bottom in the
 // order they are counted, then the favourite items above them with the background made for that
 // many items.
+#include "engine/log.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
+#include "screens/list_tiles.h"
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
 
@@ -21,6 +23,17 @@ void PlaceItem(Component* item, float y) {
 }
 
 }  // namespace
+
+void ModalWindow::OpenRouteOfTarget(const std::string& routeId) {
+    if (RouteListContent)
+        for (const ElementPtr& tile : RouteListContent->children()) {
+            auto* thumbnail = tile->GetComponent<RouteTargetThumbnail>();
+            if (!thumbnail || thumbnail->strRouteID != routeId || !thumbnail->RouteTargetThumbnailButton) continue;
+            thumbnail->RouteTargetThumbnailButton->onClick.Invoke();
+            return;
+        }
+    Log("the route " + routeId + " has no tile in this room");
+}
 
 void ModalWindow::LayOutKebabMenu(const std::string& id) {
     const std::vector<const StringRow*> rows = RowsOfTarget(id);
@@ -63,6 +76,9 @@ void ModalWindow::LayOutKebabMenu(const std::string& id) {
         PlaceItem(RouteButton, kItemY[std::min(k, 2)]);
         Show(RouteButton, true);
         strRouteButton = Field(*row, 0);
+        // The item leads to its route's list, as the route's tile on the home page does.
+        if (RouteButton)
+            RouteButton->onClick.AddListener([this, route = Field(*row, 3)] { OpenRouteOfTarget(route); });
         ++k;
         break;
     }
