@@ -591,6 +591,7 @@ private:
     // The viewer's pieces (screens/viewer/).
     void BindViewer(Element& root);
     void MarkFavourite(const std::string& id);
+    void ShowTargetTitle(const std::string& id);
     void LayOutFeatureBar(int targetRow);
     void PlaceFeatureButton(Button* button, Element* icon, bool on, const std::vector<float>& left,
                             const std::vector<float>& right, int& slot);

@@ -31,6 +31,10 @@ Result<void> DesktopShareSheet::Bind() {
 }
 
 void DesktopShareSheet::Share(const ShareContent& content) {
+    if (!m_subject) {
+        LogError("share sheet: its panel is not bound, nothing is shown");
+        return;
+    }
     m_content = content;
     m_subject->text = content.subject;
     m_text->text = content.text;

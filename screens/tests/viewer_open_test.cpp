@@ -61,7 +61,11 @@ TEST_F(ViewerOpen, TextFirstShowsPictureTitleAndDescription) {
 }
 
 TEST_F(ViewerOpen, FirstPanelVideoWithoutVideosShowsTheEmptyVideoPanelHighlighted) {
+    Open("T1");
+    modal->CloseContentNoActivCamera();
     Open("T2");
+    // The title under the picture panel is the open target's, also without its text feature.
+    EXPECT_EQ(C<Text>("PreviewTitle").text, "Zweites");
     EXPECT_TRUE(Active("AllVideoPanel"));
     EXPECT_TRUE(Active("VideoDescriptionPanel"));
     EXPECT_TRUE(Active("Videobutton"));

@@ -7,6 +7,7 @@
 #include "engine/ui_controls.h"
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
+#include "sync/prepare_target_features.h"
 
 namespace zeko {
 
@@ -67,6 +68,7 @@ void ModalWindow::OnTargetFoundModalWindow(const std::string& id) {
                 BackButton->onClick.AddListener([this] { ReturnToPreviousList(strFlagBackButton); });
             }
             MarkFavourite(id);
+            ShowTargetTitle(id);
 
             Show(ContentButtonsPanel, true);
             intTargetNum = int(h);
@@ -92,6 +94,22 @@ void ModalWindow::OnTargetFoundModalWindow(const std::string& id) {
         const StringRow& open = targets[intTargetNum];
         if (Field(open, intVisibilityPreview) == strActiv && Field(open, intFirstOpenControl) == strFirstOpenPreview)
             fixResponseContent("TEXT");
+    }
+}
+
+void ModalWindow::ShowTargetTitle(const std::string& id) {
+    if (!PreviewTitle) return;
+    PreviewTitle->text.clear();
+    for (const StringRow* row : RowsOfTarget(id))
+        if (Field(*row, 6) == "TARGET") {
+            PreviewTitle->text = Field(*row, 7);
+            break;
+        }
+    // The exhibit's title in the room's title look, as the home page shows its titles.
+    if (objPTF) {
+        const DesignApp& design = objPTF->ControlDesignApp;
+        ColourIfSet(PreviewTitle, design.HomeSliderTitleColor);
+        if (!IsBlank(design.HomeSliderTitleFontFamily)) PreviewTitle->font = design.HomeSliderTitleFontFamily;
     }
 }
 

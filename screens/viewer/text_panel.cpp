@@ -12,7 +12,6 @@
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
 #include "screens/viewer/pdf_row.h"
-#include "sync/prepare_target_features.h"
 
 namespace zeko {
 
@@ -53,20 +52,6 @@ void ModalWindow::PrepareText(int h, const std::string& id) {
             DocumentPDF = true;
             break;
         }
-    if (PreviewTitle) {
-        for (const StringRow* row : rows)
-            if (Field(*row, 6) == "TARGET") {
-                PreviewTitle->text = Field(*row, 7);
-                break;
-            }
-        // The exhibit's title in the room's title look, as the home page shows its titles.
-        if (objPTF) {
-            const DesignApp& design = objPTF->ControlDesignApp;
-            ColourIfSet(PreviewTitle, design.HomeSliderTitleColor);
-            if (!IsBlank(design.HomeSliderTitleFontFamily)) PreviewTitle->font = design.HomeSliderTitleFontFamily;
-        }
-    }
-
     const float aspect = ShowPicture(PreviewImage, h < int(WWWPreviewImage.size()) ? WWWPreviewImage[h] : nullptr);
     if (ARFPreviewImage) ARFPreviewImage->aspectRatio = aspect;
 
