@@ -132,9 +132,12 @@ void ModalWindow::MarkFavourite(const std::string& id) {
     if (favourite) return;
     Show(KebabButton, true);
     Show(KebabFavouriteButton, true);
+    // One handler, so one tap adds the target once even when it has several "TARGET" records.
     for (const StringPair& row : TargetsListTargetsModal)
-        if (Trim(row[0]) == wanted && KebabFavouriteButton)
+        if (Trim(row[0]) == wanted && KebabFavouriteButton) {
             KebabFavouriteButton->onClick.AddListener([this, id, title = row[1]] { AddMyFavourites(id, title); });
+            break;
+        }
 }
 
 void ModalWindow::AddMyFavourites(const std::string& id, const std::string& title) {
