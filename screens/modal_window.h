@@ -598,6 +598,7 @@ private:
     void SetFeatureButtonHandler(Button* button);
     void LayOutKebabMenu(const std::string& id);
     void OpenRouteOfTarget(const std::string& routeId);
+    void CloseKebabThen(const std::function<void()>& action);
     void ShowFirstPanel(int targetRow);
     void HighlightNavigation();
     // The control rows of one target (column 0 equals id), in table order.

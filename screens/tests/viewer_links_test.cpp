@@ -84,6 +84,11 @@ TEST_F(ViewerTest, KebabLinkAndShopItemsOpenTheirAddresses) {
     modal->ChangeStateKebabButton();
     Frames(1);
     Tap("WebButton");
+    // The menu closes before the view comes up.
+    EXPECT_FALSE(Active("KebabButtonPanel"));
+    EXPECT_FALSE(modal->KebabPanelFlag);
+    modal->ChangeStateKebabButton();
+    Frames(1);
     Tap("ShopButton");
     EXPECT_EQ(web.opened, (std::vector<std::string>{"https://example.org/web", "https://shop.example.org/x"}));
 }

@@ -24,6 +24,12 @@ void PlaceItem(Component* item, float y) {
 
 }  // namespace
 
+void ModalWindow::CloseKebabThen(const std::function<void()>& action) {
+    // The menu goes before what its item opens, so it does not stay over the web view or the route.
+    if (KebabPanelFlag) ChangeStateKebabButton();
+    action();
+}
+
 void ModalWindow::OpenRouteOfTarget(const std::string& routeId) {
     if (RouteListContent)
         for (const ElementPtr& tile : RouteListContent->children()) {
@@ -48,7 +54,7 @@ void ModalWindow::LayOutKebabMenu(const std::string& id) {
         Show(WebButton, true);
         strLinkURL = Field(*row, 2);
         // One handler on the item, opening the last link counted.
-        if (WebButton && !web) WebButton->onClick.AddListener([this] { OpenLink(strLinkURL); });
+        if (WebButton && !web) WebButton->onClick.AddListener([this] { CloseKebabThen([this] { OpenLink(strLinkURL); }); });
         web = true;
         ++k;
     }
@@ -61,7 +67,7 @@ void ModalWindow::LayOutKebabMenu(const std::string& id) {
         PlaceItem(ShopButton, k == 0 ? kItemY[0] : kItemY[1]);
         Show(ShopButton, true);
         strLinkShop = Field(*row, 2);
-        if (ShopButton && !shop) ShopButton->onClick.AddListener([this] { OpenLink(strLinkShop); });
+        if (ShopButton && !shop) ShopButton->onClick.AddListener([this] { CloseKebabThen([this] { OpenLink(strLinkShop); }); });
         shop = true;
         ++k;
     }
@@ -78,7 +84,7 @@ void ModalWindow::LayOutKebabMenu(const std::string& id) {
         strRouteButton = Field(*row, 0);
         // The item leads to its route's list, as the route's tile on the home page does.
         if (RouteButton)
-            RouteButton->onClick.AddListener([this, route = Field(*row, 3)] { OpenRouteOfTarget(route); });
+            RouteButton->onClick.AddListener([this, route = Field(*row, 3)] { CloseKebabThen([this, route] { OpenRouteOfTarget(route); }); });
         ++k;
         break;
     }
