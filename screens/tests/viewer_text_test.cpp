@@ -194,10 +194,12 @@ TEST_F(ViewerText, PdfIntroductionCapsAtThePanelAndTurnsItsArrow) {
     EXPECT_FLOAT_EQ(E("PDFDescriptionScroll").rt.offsetMin().y, -panel);
     EXPECT_FALSE(C<ScrollRect>("PDFDescriptionScroll").enabled);
     EXPECT_TRUE(C<Animator>("PDFDescButtonImage").GetBool("open"));
+    EXPECT_FLOAT_EQ(E("PDFDescButtonImage").localEulerAngles().z, 180);
     EXPECT_TRUE(modal->DescPDFFlag);
     Tap("PDFDescButton");
     EXPECT_FLOAT_EQ(E("PDFDescriptionScroll").rt.offsetMin().y, -90.1f);
     EXPECT_FALSE(C<Animator>("PDFDescButtonImage").GetBool("open"));
+    EXPECT_FLOAT_EQ(E("PDFDescButtonImage").localEulerAngles().z, 0);
     E("PDFTextDescription").rt.sizeDelta.y = panel - 31;
     modal->ChangeStateLengthOfPDFDescriptionPanel();
     EXPECT_TRUE(C<ScrollRect>("PDFDescriptionScroll").enabled);

@@ -29,6 +29,11 @@ void InvertArrow(Element* arrow) {
     if (auto* animator = arrow->GetComponent<Animator>()) animator->SetBool("open", !animator->GetBool("open"));
 }
 
+// The arrow points up while its area is open; the resets turn it back to no rotation.
+void PointArrow(Element* arrow, bool open) {
+    if (arrow) arrow->rt.localRotation = open ? Quat::AngleAxis(180, {0, 0, 1}) : Quat::Identity();
+}
+
 void ResetArea(ScrollRect* area, Element* scrollbar, Element* arrow, float& stored, Text* text, bool& open) {
     if (area) {
         area->enabled = false;
@@ -51,6 +56,7 @@ void ToggleDescriptionArea(const DescriptionArea& a, const OpenRule& openRule) {
         a.stored = a.collapsed;
         ApplyHeight(a, a.collapsed);
         if (a.text) a.text->element().rt.anchoredPosition = {0, 0};
+        PointArrow(a.arrow, false);
         a.open = false;
         return;
     }
@@ -61,6 +67,7 @@ void ToggleDescriptionArea(const DescriptionArea& a, const OpenRule& openRule) {
         if (a.area) a.area->enabled = true;
         Show(a.scrollbar, true);
     }
+    PointArrow(a.arrow, true);
     a.open = true;
 }
 
