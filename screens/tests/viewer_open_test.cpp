@@ -250,3 +250,24 @@ TEST_F(ViewerOpen, ClosingThePasswordPanelEmptiesTheField) {
 
 } // namespace
 } // namespace zeko::viewertest
+
+namespace zeko::viewertest {
+namespace {
+
+// Rows cut short by a broken answer: the open reads missing columns as empty and completes.
+TEST_F(ViewerTest, ShortRowsOpenWithWhatTheyHold) {
+    StringRow shortTarget{"S", "3", "0", "0", "1"};
+    StringRow shortSecret{"S", "x", "", "", "", "", "TARGETSECRETWORD"};
+    StringRow shortLink{"S", "", "", "", "", "", "TARGETLINK"};
+    StringRow shortPdfMark{"S", "", "", "", "", "", "TARGET"};
+    Rebuild({shortTarget}, {shortSecret, shortLink, shortPdfMark, StringRow{"S"}, StringRow{}});
+    Open("S");
+    EXPECT_FALSE(Active("TargetPasswordPanel"));
+    EXPECT_TRUE(Active("ContentButtonsPanel"));
+    EXPECT_TRUE(Active("TextPanel"));
+    EXPECT_FALSE(Active("WebButton"));
+    EXPECT_EQ(C<Text>("TextDescriptionPreview").text, "Die Textinhalte erscheinen demnächst.");
+}
+
+} // namespace
+} // namespace zeko::viewertest
