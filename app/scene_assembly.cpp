@@ -5,6 +5,7 @@
 #include "calendar/boolean_manager.h"
 #include "calendar/calendar_assembly.h"
 #include "device/safe_area_fitter.h"
+#include "device/share_app.h"
 #include "device/simple_rotation_loading.h"
 #include "device/status_bar_changer_android.h"
 #include "engine/scene.h"
@@ -12,6 +13,7 @@
 #include "engine/scenefile/scene_loader.h"
 #include "multiroom/panel_multi_app.h"
 #include "platform/dates/icu_date_culture.h"
+#include "platform/share/desktop_share_sheet.h"
 #include "screens/check_for_drag.h"
 #include "screens/home_page_swiper.h"
 #include "screens/modal_window.h"
@@ -32,6 +34,7 @@ Result<std::unique_ptr<SceneAssembly>> SceneAssembly::Assemble(Scene& scene, con
     std::unique_ptr<SceneAssembly> assembly(new SceneAssembly());
     if (auto r = assembly->CreateDeviceComponents(scene); !r) return Error{r.error()};
     if (auto r = assembly->CreateControllers(scene, settings, http); !r) return Error{r.error()};
+    if (auto r = assembly->CreateViewerPlatform(scene); !r) return Error{r.error()};
     return assembly;
 }
 
@@ -132,6 +135,29 @@ Result<void> SceneAssembly::CreateCalendar(Scene& scene, PrepareTargetFeatures* 
     auto* reset = scene.Find("Systems")->AddComponent<BooleanManager>();
     reset->InstancePTF = sync;
     reset->InstanceMW = modal;
+    return {};
+}
+
+Result<void> SceneAssembly::CreateViewerPlatform(Scene& scene) {
+    Binder b(scene.root());
+    Element* sharePanel = b.Element("SharePanel");
+    Element* shareEntry = b.Element("ShareApp");
+    if (auto r = b.Finish("scene assembly"); !r) return r;
+    auto* modal = scene.Find("Systems")->GetComponent<ModalWindow>();
+
+    auto* sheet = sharePanel->AddComponent<platform::DesktopShareSheet>(std::make_unique<platform::SdlClipboard>(),
+                                                                        platform::ProcessEnvironment());
+    if (auto bound = sheet->Bind(); !bound) return bound;
+    // The menu entry carries the app's share component; the entry's button composes the
+    // recommendation (ModalWindow) and hands it to this component.
+    auto* share = shareEntry->AddComponent<ShareApp>();
+    share->sheet = sheet;
+    modal->objShareApp = share;
+
+    if (UrlOpener* urls = scene.services().urls) {
+        m_webView = std::make_unique<platform::DesktopWebView>(*urls);
+        modal->webViews = m_webView.get();
+    }
     return {};
 }
 

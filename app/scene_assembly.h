@@ -10,6 +10,7 @@
 #include "engine/dates.h"
 #include "engine/http.h"
 #include "engine/result.h"
+#include "platform/webview/desktop_web_view.h"
 #include "screens/scan_recogniser.h"
 
 namespace zeko {
@@ -41,9 +42,12 @@ private:
     Result<void> CreateControllers(Scene& scene, const Settings& settings, HttpClient* http);
     // The date search's picker and the quit reset of the ready flags.
     Result<void> CreateCalendar(Scene& scene, PrepareTargetFeatures* sync, ModalWindow* modal);
+    // The viewer's web view and the app's share sheet and share component.
+    Result<void> CreateViewerPlatform(Scene& scene);
 
     DesktopWindowFlagsHost m_windowFlags;
     DesktopScanRecogniser m_recogniser;
+    std::unique_ptr<platform::DesktopWebView> m_webView;
     std::function<bool()> m_ready;
     std::unique_ptr<DateCulture> m_dates;
 };

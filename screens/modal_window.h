@@ -13,11 +13,12 @@
 //   modal_window_navigation.cpp  start and home panels, navigation bar, back navigation
 //   modal_window_menus.cpp       hamburger and kebab menus and their entries
 //   modal_window_scan.cpp        scan view and closing the viewer
-//   modal_window_viewer.cpp      the viewer's entry and the viewer operations still to come
+//   viewer/                      the viewer: one file per panel (screens/README.md)
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/string_table.h"
@@ -40,14 +41,17 @@ class Element;
 class HomePageSwiper;
 class Image;
 class ImageCodec;
+class InputField;
 class PanelMultiApp;
 class PersonTargetPanel;
 class PrepareTargetFeatures;
 class ScrollRect;
+class ShareApp;
 class Slider;
 struct Sprite;
 class Text;
 class VideoPlayerControl;
+class WebViewHost;
 
 using StringPair = std::array<std::string, 2>;
 using StringTriple = std::array<std::string, 3>;
@@ -186,6 +190,65 @@ public:
     bool DescEachAudioFlag = false, DescAudioPanelFlag = false, DescEachGalleryFlag = false, DescGalleryFlag = false;
     float NewHeightCategoryPanelDesc = 95.85596f, NewHeightVideoDesc = 0, NewHeightVideoPanelDesc = 90.1f;
     float NewHeightEachAudioDesc = 0, NewHeightAudioDesc = 90.1f, NewHeightEachGalleryDesc = 0, NewHeightGalleryDesc = 90.1f;
+
+    // --- The viewer's own state (screens/viewer/).
+    ShareApp* objShareApp = nullptr;   // the app recommendation's picture and sheet (device/)
+    WebViewHost* webViews = nullptr;   // the platform's web view; without one no link opens
+    bool DocumentPDF = false;
+    int countPDFObject = 0;
+    int countAudiObject = 0;
+    int countVideoObject = 0;
+    int countGalleryObject = 0;        // filled by PrepareGallery
+    int j = 0;                         // the preparations' shared loop index
+    float tmpYPDFListContent = 3;
+    float HeightVideoDesc = 0;
+    bool DescPDFFlag = false;
+    float NewHeightPDFDesc = 90.1f;
+    int currentVideoINTFLAGFIRST = 0;
+    int currentVideoINTFLAGFIRST2D3D = 0;
+    bool VideoContent3DFlag = false;
+    std::string strLinkURL, strLinkShop, strRouteButton;
+    std::string strTargetSecretWord, strTargetNameFoundPassword;
+    bool boolConfirmPassword = false;
+    std::string strShareText;
+    std::vector<Element*> sliderAudioARR, ButtonPlayStopSoundARR, sampleButtonSliderAudioARR;
+    // Bar and menu backgrounds for 3 to 6 bar children and 1 to 4 menu items.
+    std::shared_ptr<Sprite> ContentButtonPanelOne, ContentButtonPanelTwo, ContentButtonPanelThree, ContentButtonPanelFour;
+    std::shared_ptr<Sprite> KebabButtonPanelOne, KebabButtonPanelTwo, KebabButtonPanelThree, KebabButtonPanelFour;
+    // Viewer elements (bound by BindViewer).
+    Image* PreviewImage = nullptr;
+    AspectRatioFitter* ARFPreviewImage = nullptr;
+    Text* PreviewTitle = nullptr;
+    ScrollRect* PDFDescriptionScroll = nullptr;
+    Text* PDFTextDescription = nullptr;
+    Element* PDFDescriptionScrollbar = nullptr;
+    Element* PDFDescButtonImage = nullptr;
+    Element* PDFListContent = nullptr;
+    Element* PDFListScrollbar = nullptr;
+    Element* VideoPanel = nullptr;
+    Element* NewVideoSlider = nullptr;
+    Element* NewVideoSlider3D = nullptr;
+    Element* VideoPlayerRawImage = nullptr;
+    AspectRatioFitter* imageFitter = nullptr;
+    Element* AudioImage = nullptr;
+    AspectRatioFitter* ARFAudioImage = nullptr;
+    AspectRatioFitter* ARFArtworkImage = nullptr;
+    Element* GalleryPanel = nullptr;
+    Element* ButtonVideoContent3DActiveImg = nullptr;
+    Element* ButtonVideoContent3DInactiveImg = nullptr;
+    Element* Progress = nullptr;
+    Element* BackgroundProgress = nullptr;
+    Element* TargetPasswordPanel = nullptr;
+    Image* PasswordTopImagePanel = nullptr;
+    AspectRatioFitter* ARFTargetPasswordTopImagePanel = nullptr;
+    Text* PasswordTopTitlePanel = nullptr;
+    Text* PasswordTextDescription = nullptr;
+    InputField* InputFieldPassword = nullptr;
+    Text* TextInputFieldPassword = nullptr;
+    Element* WrongPasswortText = nullptr;
+    Element* WebViewTopPanel = nullptr;
+    Text* WebViewBackButtonText = nullptr;
+    Element* WebViewContainer = nullptr;
 
     // --- Elements (set by Bind, never assigned by the operations).
     // Layers and main panels.
@@ -432,12 +495,25 @@ public:
     void ReadyForTargeting();
     void OpenManualForScanPanel();
 
-    // --- The viewer. The entry exists; the rest comes with the viewer.
+    // --- The viewer (screens/viewer/, one file per panel).
+    // Opening a target (open_target.cpp, feature_bar.cpp, kebab_menu.cpp).
     void OnTargetFoundModalWindow(const std::string& id);
-    void CloseWebView();
-    void ConfirmPassword();
-    void CloseTargetPasswordPanel();
-    Task<> LoadImageAndShare();
+    void AddMyFavourites(const std::string& id, const std::string& title);
+    // The feature preparations, in the order an open runs them. Text (text_panel.cpp); audio and
+    // video (audio_panel.cpp, video_panel.cpp) come with the media panels.
+    void PrepareText(int targetRow, const std::string& id);
+    void PrepareAudio(int targetRow);
+    void PrepareVideo(int targetRow);
+    void showVideoPanel(int index, const std::string& location, int kind, bool demo, int displayMode);
+    void showVideoPanelEmpty();
+    void showAudioPanel();
+    void showAudioPanelEmpty();
+    void FullScreenVideo();
+    // The text panel and the layout the feature panels share (text_panel.cpp, panel_fit.cpp).
+    void showTextPanel();
+    void fixResponseContent(const std::string& kind);
+    void fixResponseContentVideo3D();
+    // The collapsible description areas (descriptions.cpp).
     void ChangeStateLengthOfIchCategoryDescription();
     void ChangeStateLengthOfIchVideoDescription();
     void ChangeStateLengthOfVideoDescriptionPanel();
@@ -446,11 +522,26 @@ public:
     void ChangeStateLengthOfEachGalleryDescPanel();
     void ChangeStateLengthGalleryDescPanel();
     void ChangeStateLengthOfPDFDescriptionPanel();
+    void ActivateArrowIchCategoryDescription();
     void ResetOneVideoDescription();
     void ResetOneAudioDescription();
-    void FullScreenVideo();
-    void showAudioPanel();
-    void showTextPanel();
+    Task<> CheckforVideoDescHeight(float seconds);
+    // Colour codes (colour_codes.cpp).
+    static int HexToDec(std::string_view hex);
+    static std::string DecToHex(int value);
+    static std::string FloatNormalizedToHex(float value);
+    static float HexToFloatNormalized(std::string_view hex);
+    // The access word (password_panel.cpp).
+    void OpenTargetPasswordPanel(const ImageLoaderPtr& picture, const std::string& title, const std::string& description,
+                                 const std::string& word, const std::string& id);
+    void ConfirmPassword();
+    void CloseTargetPasswordPanel();
+    // Links and the web view (web_view_panel.cpp).
+    void OpenLink(const std::string& url);
+    void CloseWebView();
+    // The main menu's recommendation (sharing.cpp).
+    void ClickShare();
+    Task<> LoadImageAndShare();
 
     // --- The gallery (screens/viewer/gallery_panel.cpp). The preparation runs on every open: its
     // reset part always, the loading when the target's gallery column is on.
@@ -496,6 +587,22 @@ private:
     // The loader's picture in the image, or the placeholder when its file is missing; returns the
     // aspect ratio (width / height) of what is shown.
     float ShowPicture(Image* image, const ImageLoaderPtr& loader);
+
+    // The viewer's pieces (screens/viewer/).
+    void BindViewer(Element& root);
+    void MarkFavourite(const std::string& id);
+    void ShowTargetTitle(const std::string& id);
+    void LayOutFeatureBar(int targetRow);
+    void PlaceFeatureButton(Button* button, Element* icon, bool on, const std::vector<float>& left,
+                            const std::vector<float>& right, int& slot);
+    void SetFeatureButtonHandler(Button* button);
+    void LayOutKebabMenu(const std::string& id);
+    void OpenRouteOfTarget(const std::string& routeId);
+    void CloseKebabThen(const std::function<void()>& action);
+    void ShowFirstPanel(int targetRow);
+    void HighlightNavigation();
+    // The control rows of one target (column 0 equals id), in table order.
+    std::vector<const StringRow*> RowsOfTarget(const std::string& id) const;
 
     // ContentControlsModal sorted by kind and target (built with it, in the rebuild).
     ContentRecordIndex m_recordIndex;

@@ -229,6 +229,7 @@ Result<void> ModalWindow::Bind(Element& root) {
         for (const auto& name : v.missing()) names += (names.empty() ? "" : ", ") + name;
         Log("ModalWindow: not in the scene yet: " + names);
     }
+    BindViewer(root);
 
     return b.Finish("ModalWindow");
 }

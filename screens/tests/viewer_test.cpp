@@ -1,0 +1,120 @@
+#include "screens/tests/viewer_test.h"
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/scenefile/scene_loader.h"
+
+namespace zeko::viewertest {
+
+ViewerTest::ViewerTest()
+    : m_sink(AddLogSink([this](LogLevel level, std::string_view line) {
+          (level == LogLevel::Error ? errors : lines).emplace_back(line);
+      })) {
+    SetConsoleLog(false);
+    Services services;
+    services.text = &m_text;
+    services.sprites = &m_sprites;
+    services.images = &m_codec;
+    scene = std::make_unique<Scene>(services);
+    scene->screen().width = 1440;
+    scene->screen().height = 2560;
+    scene->screen().safeArea = {0, 0, 1440, 2560};
+    scene->application().persistentDataPath = m_data.path();
+    scene->application().temporaryCachePath = m_data.path() + "/cache";
+    auto loaded = LoadSceneFile(*scene, std::filesystem::path(ZEKO_TEST_ASSETS_DIR) / "scene/main.yaml");
+    if (!loaded) ADD_FAILURE() << loaded.error();
+
+    Element* systems = scene->Find("Systems");
+    SyncSettings settings;
+    settings.host = "zeko-test.invalid";
+    settings.dataFolder = m_data.path();
+    sync = systems->AddComponent<PrepareTargetFeatures>(settings);
+    // Only the tables, paths, flags and design of the sync controller are used; its chain does not run.
+    sync->enabled = false;
+    sync->urlsaveAndroid = kRoom;
+    sync->urlGetfromServerFTP = "https://zeko-test.invalid/TOKEN/376/122/";
+    sync->strAppVersion = "1.0.0-test";
+    modal = systems->AddComponent<ModalWindow>();
+    if (auto bound = modal->Bind(scene->root()); !bound) ADD_FAILURE() << bound.error();
+    modal->objPTF = sync;
+    modal->objVPC = &video;
+    modal->webViews = &web;
+    web.video = &video;
+    share = E("ShareApp").AddComponent<ShareApp>();
+    share->sheet = &sheet;
+    modal->objShareApp = share;
+    // Single-room operation with its store complete: the download layer and the multi-room
+    // screen are out of the way, as the synchronisation leaves them.
+    E("DownloadPanelMultiApp").SetActive(false);
+    if (auto* canvas = E("CanvasMultiApp").GetComponent<Canvas>()) canvas->enabled = false;
+    Frames(1);
+}
+
+ViewerTest::~ViewerTest() {
+    scene.reset();
+    RemoveLogSink(m_sink);
+    SetConsoleLog(true);
+}
+
+void ViewerTest::Frames(int count) {
+    for (int i = 0; i < count; ++i) scene->Frame(SimulatedClock::kStep);
+}
+
+Element& ViewerTest::E(const std::string& name) {
+    Element* e = scene->Find(name);
+    if (!e) {
+        ADD_FAILURE() << "no element " << name;
+        static Element none("none");
+        return none;
+    }
+    return *e;
+}
+
+void ViewerTest::Tap(const std::string& name) {
+    const Vec2 at = E(name).ScreenRect().Center();
+    scene->input().pointerQueue.push_back({PointerAction::Down, 0, at, false});
+    scene->input().pointerQueue.push_back({PointerAction::Up, 0, at, false});
+    Frames(1);
+}
+
+void ViewerTest::PutRoomFile(const std::string& relative, const std::string& bytes) {
+    testing::PutFile(RoomRoot() + relative, bytes);
+}
+
+void ViewerTest::Rebuild(StringTable targets, StringTable content) {
+    sync->TargetsListObj = std::make_shared<const StringTable>(std::move(targets));
+    sync->ContentControlAll = std::make_shared<const StringTable>(std::move(content));
+    sync->ReadyTargets = true;
+    Frames(1);
+}
+
+void ViewerTest::Open(const std::string& id, const std::string& backLabel) {
+    modal->strFlagBackButton = backLabel;
+    modal->PlayCategoryTarget(id);
+    Frames(1);
+}
+
+bool ViewerTest::Logged(const std::string& part) const {
+    for (const std::string& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    for (const std::string& l : errors)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+StringRow Record(const std::string& id, const std::string& kind, std::initializer_list<std::pair<int, std::string>> columns) {
+    StringRow r(13);
+    r[0] = id;
+    r[6] = kind;
+    for (const auto& [column, value] : columns) r[column] = value;
+    return r;
+}
+
+StringRow Target(const std::string& id, const std::string& flags) {
+    StringRow r(8);
+    r[0] = id;
+    for (std::size_t k = 0; k < 7 && k < flags.size(); ++k) r[k + 1] = std::string(1, flags[k]);
+    return r;
+}
+
+} // namespace zeko::viewertest
