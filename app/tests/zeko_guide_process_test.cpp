@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/tests/process_run.h"
@@ -17,8 +19,10 @@ using nlohmann::json;
 class AppProcess : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps two test runs on one machine out of each other's folders.
         m_dir = std::filesystem::temp_directory_path() /
-                ("zeko_guide_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("zeko_guide_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
