@@ -55,7 +55,7 @@ TEST_F(Frame, SoundProgressFollowsTheClipAndEndsExactlyAtItsLength) {
     Slider* slider = E("Systems").AddComponent<Slider>();
     Image* button = E("Systems").AddComponent<Image>();
     float played = 1;
-    modal->currentSound = {slider, button, m_sprites.Get("Play"), [&] { return played; }, [] { return 4.0f; }};
+    modal->currentSound = {slider, button, m_services.sprites.Get("Play"), [&] { return played; }, [] { return 4.0f; }};
     modal->sound_plays = true;
     Frames(1);
     EXPECT_FLOAT_EQ(slider->value(), 0.25f);
