@@ -14,6 +14,7 @@
 //   modal_window_menus.cpp       hamburger and kebab menus and their entries
 //   modal_window_scan.cpp        scan view and closing the viewer
 //   modal_window_viewer.cpp      the viewer's entry and the viewer operations still to come
+//   viewer/gallery_*.cpp         the picture gallery; its picture loads: picture_loads.h
 #include <array>
 #include <functional>
 #include <memory>
@@ -39,8 +40,10 @@ class Canvas;
 class Element;
 class HomePageSwiper;
 class Image;
+class HttpClient;
 class ImageCodec;
 class PanelMultiApp;
+class PictureLoads;
 class PersonTargetPanel;
 class PrepareTargetFeatures;
 class ScrollRect;
@@ -65,6 +68,7 @@ struct PlayingSound {
 class ModalWindow final : public Behaviour {
 public:
     ModalWindow();
+    ~ModalWindow() override;
 
     // Binds the elements by name; every missing one in one error. The viewer's own elements
     // (Parts still to come) are bound where present.
@@ -452,7 +456,7 @@ public:
     void showAudioPanel();
     void showTextPanel();
 
-    // --- The gallery (screens/viewer/gallery_panel.cpp). The preparation runs on every open: its
+    // --- The gallery (screens/viewer/gallery_*.cpp). The preparation runs on every open: its
     // reset part always, the loading when the target's gallery column is on.
     void PrepareGallery(int targetRow);
     void showGalleryPanel();
@@ -462,6 +466,33 @@ public:
     void FullWindowGallery();
     void CloseFullWindowGallery();
     void FullScreenGallery();
+    Task<> _streamPictureGallery(ImageLoaderPtr loader, int k);
+    Task<> _streamPictureGalleryARF(ImageLoaderPtr loader, AspectRatioFitter* fitter, Image* element);
+    // Drops the pictures of the gallery that was open (the close steps and the next open call it).
+    void ReleaseGalleryPictures();
+    // The viewer's picture loads (worker pool and server fetch), made on first use.
+    PictureLoads& pictureLoads();
+    HttpClient* http = nullptr;  // the app's HTTP client, for server-stored pictures (set by scene assembly)
+
+    // Gallery state. A slot of introImagesGallery stays empty until its picture is decoded; only
+    // the pictures around the shown one are kept decoded (kGalleryKeep each side), so a gallery of
+    // hundreds of large pictures holds a handful in memory.
+    static constexpr int kGalleryKeep = 2;
+    std::vector<std::shared_ptr<Sprite>> introImagesGallery;
+    std::vector<std::string> introImagesTextGallery;
+    std::vector<std::string> introImagesTITLEGallery;
+    int countGalleryObject = 0;
+    int current_Picture_gallery = 0;
+    int current_Right_Gallery = 0;
+    // Gallery elements the other Parts do not use.
+    Element* GalleryPanel = nullptr;
+    Element* BlackGalleryPanel = nullptr;
+    Element* ARFArtworkImageElement = nullptr;
+    AspectRatioFitter* ARFArtworkImage = nullptr;
+    Element* SafeAreaFitter1 = nullptr;
+    Text* DescriptionOfEachGallery = nullptr;
+    Text* GalleryTextForEachPic = nullptr;
+    Element* DescriptionOfEachGalleryFullscreen = nullptr;
 
 private:
     // Per-frame checks, in their order.
@@ -499,6 +530,23 @@ private:
 
     // ContentControlsModal sorted by kind and target (built with it, in the rebuild).
     ContentRecordIndex m_recordIndex;
+
+    // The gallery's own steps (screens/viewer/gallery_*.cpp).
+    void BindGallery(Element& root);
+    void StartBackgroundPictureLoads();
+    void ShowGalleryPicture(int number);
+    void KeepGalleryPicturesAround(int index);
+    void StartGalleryPicture(int k);
+    void LoadGalleryTexts(int k);
+    void FitGalleryContent();
+    // The picture panel's bottom edge in the normal view, as the scene lays it out.
+    float m_galleryPanelBottom = 0;
+    int m_galleryRow = -1;
+    int m_shownGalleryPicture = -1;  // 0-based; -1 while the big picture shows no slot
+    std::vector<bool> m_galleryTextsRead;
+    std::vector<TaskHandle> m_galleryTasks;  // one a slot, while its picture loads
+    TaskHandle m_galleryArfTask;
+    std::unique_ptr<PictureLoads> m_pictureLoads;
 };
 
 } // namespace zeko

@@ -7,6 +7,7 @@
 #include "engine/services.h"
 #include "engine/state.h"
 #include "screens/modal_window.h"
+#include "screens/picture_loads.h"
 
 namespace zeko {
 
@@ -229,6 +230,7 @@ Result<void> ModalWindow::Bind(Element& root) {
         for (const auto& name : v.missing()) names += (names.empty() ? "" : ", ") + name;
         Log("ModalWindow: not in the scene yet: " + names);
     }
+    BindGallery(root);
 
     return b.Finish("ModalWindow");
 }
