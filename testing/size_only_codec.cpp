@@ -24,11 +24,13 @@ Result<std::shared_ptr<Texture>> FromText(const std::string& text, const std::st
 } // namespace
 
 Result<std::shared_ptr<Texture>> SizeOnlyImageCodec::Decode(const std::vector<std::uint8_t>& bytes, std::string source) {
+    if (onDecode) onDecode(source);
     ++decoded;
     return FromText(std::string(bytes.begin(), bytes.end()), source);
 }
 
 Result<std::shared_ptr<Texture>> SizeOnlyImageCodec::DecodeFile(const std::string& path) {
+    if (onDecode) onDecode(path);
     ++decoded;
     return FromText(testing::FileBytes(path), "file://" + path);
 }

@@ -4,6 +4,8 @@
 // picture came from and its aspect ratio. Bytes that begin with "corrupt" fail to decode, as a
 // damaged file does with the real codec. Safe to call from several threads at once.
 #include <atomic>
+#include <functional>
+#include <string>
 
 #include "engine/services.h"
 
@@ -18,6 +20,9 @@ public:
     Result<std::shared_ptr<Texture>> DecodeFile(const std::string& path) override;
     Result<std::vector<std::uint8_t>> EncodePng(const Texture&) override { return Error{"not in tests"}; }
     std::atomic<int> decoded{0};
+    // Called before each decode on the decoding thread, with the file's path or the source; set
+    // it before any decode starts (tests use it to see the thread and to hold a decode back).
+    std::function<void(const std::string&)> onDecode;
 };
 
 } // namespace zeko::testscene

@@ -185,7 +185,10 @@ void ModalWindow::KeepGalleryPicturesAround(int index) {
 }
 
 Task<> ModalWindow::_streamPictureGallery(ImageLoaderPtr loader, int k) {
-    co_await WaitUntil([loader] { return loader->done(); });
+    // The loader lives in the frame's parameter; g++ 12 mishandles a lambda that copies a
+    // shared pointer inside a co_await expression (it releases the copy twice).
+    const ImageLoader* waited = loader.get();
+    co_await WaitUntil([waited] { return waited->done(); });
     if (k >= int(introImagesGallery.size())) co_return;
     if (loader->picture()) {
         introImagesGallery[k] = Sprite::FromTexture(loader->picture(), loader->address());
@@ -203,7 +206,10 @@ Task<> ModalWindow::_streamPictureGallery(ImageLoaderPtr loader, int k) {
 }
 
 Task<> ModalWindow::_streamPictureGalleryARF(ImageLoaderPtr loader, AspectRatioFitter* fitter, Image* element) {
-    co_await WaitUntil([loader] { return loader->done(); });
+    // The loader lives in the frame's parameter; g++ 12 mishandles a lambda that copies a
+    // shared pointer inside a co_await expression (it releases the copy twice).
+    const ImageLoader* waited = loader.get();
+    co_await WaitUntil([waited] { return waited->done(); });
     // The user may have stepped on meanwhile; the big picture then shows another slot.
     if (m_shownGalleryPicture != 0) co_return;
     if (loader->picture()) {
