@@ -44,26 +44,29 @@ void ImageLoader::Release() {
     Hold(nullptr);
 }
 
-void ImageLoader::Finish(std::uint64_t generation, Result<std::shared_ptr<Texture>> outcome) {
-    if (generation != m_generation || !m_loading) return;
+bool ImageLoader::Finish(std::uint64_t generation, Result<std::shared_ptr<Texture>> outcome, std::int64_t countedBytes) {
+    if (generation != m_generation || !m_loading) return false;
     m_loading = false;
     m_done = true;
     if (!outcome) {
         m_error = outcome.error();
-        return;
+        return countedBytes == 0;
     }
     m_error.clear();
     (*outcome)->source = m_address;
-    Hold(*outcome);
+    Hold(*outcome, countedBytes);
+    return true;
 }
 
-void ImageLoader::Hold(std::shared_ptr<const Texture> texture) {
+std::int64_t PictureBytes(const Texture& texture) { return std::int64_t(texture.width) * texture.height * 4; }
+
+void ImageLoader::Hold(std::shared_ptr<const Texture> texture, std::int64_t countedBytes) {
     if (m_heldBytes && m_bytes) m_heldBytes->fetch_sub(m_bytes);
     m_bytes = 0;
     m_texture = std::move(texture);
     if (m_texture && m_heldBytes) {
-        m_bytes = std::int64_t(m_texture->width) * m_texture->height * 4;
-        m_heldBytes->fetch_add(m_bytes);
+        m_bytes = PictureBytes(*m_texture);
+        if (m_bytes != countedBytes) m_heldBytes->fetch_add(m_bytes - countedBytes);
     }
 }
 

@@ -63,8 +63,10 @@ public:
 private:
     // PictureLoads starts the load (PictureLoads::Start) and finishes it on the main thread.
     friend class PictureLoads;
-    void Finish(std::uint64_t generation, Result<std::shared_ptr<Texture>> outcome);
-    void Hold(std::shared_ptr<const Texture> texture);
+    // `countedBytes`: what the worker already added to the pool's count for this picture; the
+    // loader takes them over. False when the outcome is stale (the caller then takes them back).
+    bool Finish(std::uint64_t generation, Result<std::shared_ptr<Texture>> outcome, std::int64_t countedBytes = 0);
+    void Hold(std::shared_ptr<const Texture> texture, std::int64_t countedBytes = 0);
 
     std::string m_address;
     std::shared_ptr<const Texture> m_texture;
@@ -80,6 +82,9 @@ private:
 };
 
 using ImageLoaderPtr = std::shared_ptr<ImageLoader>;
+
+// The bytes a decoded picture takes in memory (RGBA), as the pool's budget counts them.
+std::int64_t PictureBytes(const Texture& texture);
 
 inline ImageLoaderPtr StartImageLoader(std::string address) { return std::make_shared<ImageLoader>(std::move(address)); }
 

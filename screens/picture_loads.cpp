@@ -139,9 +139,12 @@ void PictureLoads::Work() {
         if (!FileExists(job.path)) result = Error{ImageLoader::kNotFound};
         else if (!m_codec) result = Error{"no picture decoder in this scene"};
         else result = m_codec->DecodeFile(job.path);
+        // Counted at once, so the next background job sees the budget this picture takes.
+        const std::int64_t bytes = result ? PictureBytes(**result) : 0;
+        if (bytes) m_heldBytes->fetch_add(bytes);
         {
             std::lock_guard lock(m_mutex);
-            m_outcomes.push_back({std::move(job.loader), job.generation, std::move(result)});
+            m_outcomes.push_back({std::move(job.loader), job.generation, std::move(result), bytes});
             --m_running;
         }
         m_idle.notify_all();
@@ -159,8 +162,11 @@ void PictureLoads::Pump() {
     }
     // Pictures released since the last frame may have made room for the background queue.
     if (wake) m_wake.notify_all();
-    for (Outcome& outcome : outcomes)
-        if (ImageLoaderPtr loader = outcome.loader.lock()) loader->Finish(outcome.generation, std::move(outcome.result));
+    for (Outcome& outcome : outcomes) {
+        ImageLoaderPtr loader = outcome.loader.lock();
+        const bool taken = loader && loader->Finish(outcome.generation, std::move(outcome.result), outcome.bytes);
+        if (!taken && outcome.bytes) m_heldBytes->fetch_sub(outcome.bytes);
+    }
 }
 
 void PictureLoads::PumpFetches() {

@@ -66,6 +66,7 @@ private:
         std::weak_ptr<ImageLoader> loader;
         std::uint64_t generation = 0;
         Result<std::shared_ptr<Texture>> result;
+        std::int64_t bytes = 0;  // already in the held count
     };
     struct Fetch {
         std::weak_ptr<ImageLoader> loader;
