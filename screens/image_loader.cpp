@@ -15,6 +15,7 @@ std::shared_ptr<const Texture> ImageLoader::texture(ImageCodec* codec) {
     }
     // A load in flight on the pool is overtaken: its outcome will carry an old generation.
     ++m_generation;
+    if (m_cancelled) m_cancelled->store(true);
     m_loading = false;
     m_done = true;
     const std::string path = LocalPath();
@@ -38,6 +39,7 @@ std::shared_ptr<const Texture> ImageLoader::texture(ImageCodec* codec) {
 
 void ImageLoader::Release() {
     ++m_generation;
+    if (m_cancelled) m_cancelled->store(true);
     m_loading = false;
     if (m_done && !m_texture) return;  // a failed load stays failed
     m_done = false;

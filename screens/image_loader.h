@@ -78,6 +78,8 @@ private:
     std::uint64_t m_generation = 0;
     // The pool's count of decoded bytes held; this loader's share leaves it with the picture.
     std::shared_ptr<std::atomic<std::int64_t>> m_heldBytes;
+    // Set when the load in flight is no longer wanted, so a worker skips it instead of decoding.
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
     std::int64_t m_bytes = 0;
 };
 

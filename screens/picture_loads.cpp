@@ -79,20 +79,21 @@ void PictureLoads::Start(const ImageLoaderPtr& loader, LoadPriority priority) {
                 fetch.priority = priority;
                 return;
             }
-        if (loader->IsLocal()) Enqueue({loader, loader->m_generation, loader->LocalPath()}, priority);
+        if (loader->IsLocal()) Enqueue({loader, loader->m_generation, loader->LocalPath(), loader->m_cancelled}, priority);
         return;
     }
     loader->m_loading = true;
     loader->m_priority = priority;
     loader->m_heldBytes = m_heldBytes;
+    loader->m_cancelled = std::make_shared<std::atomic<bool>>(false);
     const std::uint64_t generation = ++loader->m_generation;
     if (loader->IsLocal()) {
-        Enqueue({loader, generation, loader->LocalPath()}, priority);
+        Enqueue({loader, generation, loader->LocalPath(), loader->m_cancelled}, priority);
         return;
     }
     const std::string path = CachePathOf(loader->address());
     if (m_fetched.count(loader->address()) && FileExists(path)) {
-        Enqueue({loader, generation, path}, priority);
+        Enqueue({loader, generation, path, loader->m_cancelled}, priority);
         return;
     }
     if (!m_http) {
@@ -116,20 +117,36 @@ void PictureLoads::Enqueue(Job job, LoadPriority priority) {
 
 bool PictureLoads::MayTakeBackground() const { return m_heldBytes->load() < m_budget; }
 
+void PictureLoads::Dispose(std::shared_ptr<const void> picture) {
+    if (!picture) return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_disposals.push_back(std::move(picture));
+    }
+    m_wake.notify_one();
+}
+
 void PictureLoads::Work() {
     for (;;) {
         Job job;
+        std::vector<std::shared_ptr<const void>> disposals;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] {
-                return m_stop || !m_foreground.empty() || (!m_background.empty() && MayTakeBackground());
+                return m_stop || !m_disposals.empty() || !m_foreground.empty() || (!m_background.empty() && MayTakeBackground());
             });
             if (m_stop) return;
+            if (!m_disposals.empty()) {
+                disposals.swap(m_disposals);
+                lock.unlock();
+                disposals.clear();
+                continue;
+            }
             std::deque<Job>& queue = m_foreground.empty() ? m_background : m_foreground;
             job = std::move(queue.front());
             queue.pop_front();
-            // A loader dropped with its tables (or its target) needs no picture any more.
-            if (job.loader.expired()) {
+            // A loader dropped with its tables, or a load released since, needs no picture any more.
+            if (job.loader.expired() || (job.cancelled && job.cancelled->load())) {
                 if (m_running == 0 && m_foreground.empty() && m_background.empty()) m_idle.notify_all();
                 continue;
             }
@@ -183,7 +200,7 @@ void PictureLoads::PumpFetches() {
                 const std::string& text = fetch.transfer->errorText();
                 loader->Finish(fetch.generation, Error{text.empty() ? "fetch failed: " + loader->address() : text});
             } else {
-                Enqueue({loader, fetch.generation, fetch.path}, fetch.priority);
+                Enqueue({loader, fetch.generation, fetch.path, loader->m_cancelled}, fetch.priority);
             }
         }
         m_fetches.erase(m_fetches.begin() + std::ptrdiff_t(i));

@@ -47,6 +47,10 @@ public:
     // Main thread, once a frame: finishes the loaders whose decode or fetch ended.
     void Pump();
 
+    // Lets a worker drop the last reference to a picture: freeing the pixels of a large picture
+    // costs the main thread a millisecond and more (the pages go back to the system).
+    void Dispose(std::shared_ptr<const void> picture);
+
     // Decodes queued or running; fetches in flight. For tests and benchmarks.
     int Pending() const;
     // Blocks until no decode is queued or running (background ones held back by the budget do
@@ -61,6 +65,7 @@ private:
         std::weak_ptr<ImageLoader> loader;
         std::uint64_t generation = 0;
         std::string path;
+        std::shared_ptr<std::atomic<bool>> cancelled;
     };
     struct Outcome {
         std::weak_ptr<ImageLoader> loader;
@@ -93,6 +98,7 @@ private:
     std::deque<Job> m_foreground;
     std::deque<Job> m_background;
     std::vector<Outcome> m_outcomes;
+    std::vector<std::shared_ptr<const void>> m_disposals;
     int m_running = 0;
     bool m_stop = false;
     std::vector<std::thread> m_workers;

@@ -22,10 +22,12 @@ StringRow Record(const std::string& id, const std::string& kind, const std::stri
 
 }  // namespace
 
-std::unique_ptr<ScreenBench> ScreenBench::Make(SceneSource source, std::string& error) {
+std::unique_ptr<ScreenBench> ScreenBench::Make(SceneSource source, std::string& error, ImageCodec* codec) {
     SetConsoleLog(false);
     auto b = std::make_unique<ScreenBench>();
-    b->scene = std::make_unique<Scene>(b->services.Get());
+    Services services = b->services.Get();
+    if (codec) services.images = codec;
+    b->scene = std::make_unique<Scene>(services);
     testscene::SetScreen(*b->scene, 1080, 1920);
     b->scene->application().persistentDataPath = b->folder.path();
     auto loaded = testscene::LoadScene(*b->scene, source);

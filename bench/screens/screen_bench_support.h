@@ -32,8 +32,9 @@ class ScreenBench {
 public:
     static constexpr const char* kRoom = "/zekoContent/zeko-bench.invalid/376_122/";
 
-    // Null with the reason in `error` when the scene does not load or bind.
-    static std::unique_ptr<ScreenBench> Make(SceneSource source, std::string& error);
+    // Null with the reason in `error` when the scene does not load or bind. `codec` replaces the
+    // size-only picture codec (a benchmark of real decoding passes the platform's).
+    static std::unique_ptr<ScreenBench> Make(SceneSource source, std::string& error, ImageCodec* codec = nullptr);
 
     // Writes the store's folders and pictures and hands the sync controller its tables.
     void WriteStore(const StoreShape& shape);

@@ -78,11 +78,15 @@ void ModalWindow::ReleaseGalleryPictures() {
     for (TaskHandle& task : m_galleryTasks) StopTask(task);
     m_galleryTasks.clear();
     StopTask(m_galleryArfTask);
+    if (Image* artwork = ImageOf(ArtworkImage)) artwork->sprite = imgFavoriteNotExists;
+    for (auto& slot : introImagesGallery) slot = nullptr;
     if (m_galleryRow >= 0 && m_galleryRow < int(WWWGaleryImage.size()))
         for (const LoaderPair& pair : WWWGaleryImage[m_galleryRow])
-            if (pair[0]) pair[0]->Release();
-    for (auto& slot : introImagesGallery) slot = nullptr;
-    if (Image* artwork = ImageOf(ArtworkImage)) artwork->sprite = imgFavoriteNotExists;
+            if (pair[0]) {
+                std::shared_ptr<const void> pixels = pair[0]->picture();
+                pair[0]->Release();
+                if (pixels && m_pictureLoads) m_pictureLoads->Dispose(std::move(pixels));
+            }
     m_galleryRow = -1;
     m_shownGalleryPicture = -1;
 }
@@ -178,8 +182,10 @@ void ModalWindow::KeepGalleryPicturesAround(int index) {
             StartGalleryPicture(k);
         } else if (introImagesGallery[k] || loader->picture() || loader->loading()) {
             StopTask(m_galleryTasks[k]);
-            introImagesGallery[k] = nullptr;
+            std::shared_ptr<const void> pixels = loader->picture();
             loader->Release();
+            introImagesGallery[k] = nullptr;
+            pictureLoads().Dispose(std::move(pixels));
         }
     }
 }
