@@ -468,6 +468,9 @@ public:
     void FullScreenGallery();
     Task<> _streamPictureGallery(ImageLoaderPtr loader, int k);
     Task<> _streamPictureGalleryARF(ImageLoaderPtr loader, AspectRatioFitter* fitter, Image* element);
+    // The gallery's part of an open (preparation, its feature button, the panel when it comes first)
+    // until the viewer's open sequence does these steps.
+    void OpenGalleryFeature(int targetRow);
     // Drops the pictures of the gallery that was open (the close steps and the next open call it).
     void ReleaseGalleryPictures();
     // The viewer's picture loads (worker pool and server fetch), made on first use.

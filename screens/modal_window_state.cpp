@@ -321,6 +321,9 @@ void ModalWindow::DescribeState(StateWriter& out) const {
     out.Field("fullwindowActive", fullwindowActive);
     out.Field("current_FullScreenGallery", current_FullScreenGallery);
     out.Field("gallery_fullscreen", gallery_fullscreen);
+    out.Field("current_Picture_gallery", current_Picture_gallery);
+    out.Field("countGalleryObject", countGalleryObject);
+    out.Field("current_Right_Gallery", current_Right_Gallery);
     out.Field("urlsaveAndroid", urlsaveAndroid);
     out.Field("urlServerSite", urlServerSite);
     out.Field("urlTargetPathRoot", urlTargetPathRoot);

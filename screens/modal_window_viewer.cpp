@@ -31,6 +31,7 @@ void ModalWindow::OnTargetFoundModalWindow(const std::string& id) {
             }
             Show(ContentButtonsPanel, true);
             intTargetNum = int(h);
+            OpenGalleryFeature(intTargetNum);
         }
         ShowPair(ScanButtonImageActive, ScanButtonImageInactive, false);
         if (strFlagBackButton == "PersonalList") ShowPair(PersonImageActive, PersonImageInactive, true);

@@ -74,6 +74,22 @@ void ModalWindow::StartBackgroundPictureLoads() {
     if (!loaders.empty()) pictureLoads().StartAll(loaders, LoadPriority::Background);
 }
 
+void ModalWindow::OpenGalleryFeature(int targetRow) {
+    PrepareGallery(targetRow);
+    if (m_galleryRow < 0 || !Gallerybutton) return;
+    Show(Gallerybutton, true);
+    ShowPair(GallerybuttonActive, GallerybuttonInactive, false);
+    Gallerybutton->onClick.RemoveAllListeners();
+    Gallerybutton->onClick.AddListener([this] {
+        if (countGalleryObject > 0) showGalleryPanel();
+        else showGalleryPanelEmpty();
+    });
+    if (Field((*TargetsList)[targetRow], intFirstOpenControl) == strFirstOpenGallery) {
+        if (countGalleryObject > 0) showGalleryPanel();
+        else showGalleryPanelEmpty();
+    }
+}
+
 void ModalWindow::ReleaseGalleryPictures() {
     for (TaskHandle& task : m_galleryTasks) StopTask(task);
     m_galleryTasks.clear();
