@@ -25,6 +25,11 @@ public:
         E("DownloadPanelMultiApp").SetActive(false);
         E("CanvasMultiApp").GetComponent<Canvas>()->enabled = false;
     }
+    // No decode may run into a test's decode hook once the test is over.
+    ~Gallery() override {
+        EXPECT_TRUE(modal->pictureLoads().WaitForDecodes(20s));
+        m_codec.onDecode = nullptr;
+    }
 
     std::string Folder() const { return RoomRoot() + "targets/T1/pictures/"; }
     std::string Address(int n) const { return "file://" + Folder() + "p" + std::to_string(n) + ".jpg"; }
@@ -347,6 +352,44 @@ TEST_F(Gallery, FullWindowTurnsToFullScreenInEitherLandscapeAndBack) {
         EXPECT_TRUE(E("GalleryDescriptionPanel").activeSelf());
         EXPECT_FLOAT_EQ(E("AllGalleryPanel").rt.offsetMin().y, 1113);
     }
+}
+
+} // namespace
+} // namespace zeko::screentest
+
+namespace zeko::screentest {
+namespace {
+
+TEST_F(Gallery, DescriptionAreasOpenToTheirTextAndCloseAgain) {
+    Build(2);
+    std::string summary;
+    for (int line = 0; line < 40; ++line) summary += "Zeile " + std::to_string(line) + " der Beschreibung\n";
+    PutRoomFile("targets/T1/pictures/PicturesSumDescription.dat", summary);
+    Open();
+    Settle();
+    Element& brief = E("BriefDescriptionGalleryC9");
+    Element& each = E("ImageDescriptionOfEachImageC9");
+
+    // The summary is longer than its panel: it opens to the panel's height and scrolls.
+    modal->ChangeStateLengthGalleryDescPanel();
+    EXPECT_TRUE(modal->DescGalleryFlag);
+    EXPECT_FLOAT_EQ(brief.rt.offsetMin().y, -E("GalleryDescriptionPanel").rect().height);
+    EXPECT_TRUE(modal->BriefDescriptionGalleryC9->enabled);
+    EXPECT_TRUE(E("ScrollbarGreyGallery").activeSelf());
+    modal->ChangeStateLengthGalleryDescPanel();
+    EXPECT_FALSE(modal->DescGalleryFlag);
+    EXPECT_FLOAT_EQ(brief.rt.offsetMin().y, -90.1f);
+    EXPECT_FALSE(modal->BriefDescriptionGalleryC9->enabled);
+
+    // The picture's title and text fit: the area opens to their height without scrolling.
+    modal->ChangeStateLengthOfEachGalleryDescPanel();
+    const float h = E("DescriptionOfEachGallery").rect().height + E("GalleryTextForEachPic").rect().height;
+    EXPECT_TRUE(modal->DescEachGalleryFlag);
+    EXPECT_FLOAT_EQ(each.rt.offsetMin().y, -h);
+    EXPECT_FALSE(modal->ImageDescriptionOfEachImageC9->enabled);
+    modal->ChangeStateLengthOfEachGalleryDescPanel();
+    EXPECT_FALSE(modal->DescEachGalleryFlag);
+    EXPECT_FLOAT_EQ(each.rt.offsetMin().y, 0);
 }
 
 } // namespace
