@@ -496,6 +496,7 @@ public:
     Text* DescriptionOfEachGallery = nullptr;
     Text* GalleryTextForEachPic = nullptr;
     Element* DescriptionOfEachGalleryFullscreen = nullptr;
+    Element* GalleryLoadingSpinner = nullptr;
 
 private:
     // Per-frame checks, in their order.
@@ -542,6 +543,8 @@ private:
     void StartGalleryPicture(int k);
     void LoadGalleryTexts(int k);
     void FitGalleryContent();
+    // The big picture shows the sprite; null means it is still on its way (spinner, no picture).
+    void ShowArtwork(const std::shared_ptr<Sprite>& sprite);
     // The picture panel's bottom edge in the normal view, as the scene lays it out.
     float m_galleryPanelBottom = 0;
     int m_galleryRow = -1;

@@ -69,8 +69,12 @@ public:
         }
         FAIL() << "picture loads did not settle";
     }
+    // The big picture's sprite, or "(loading)" while the spinner stands in for it.
     std::string Shown() {
         const Image* artwork = E("ArtworkImage").GetComponent<Image>();
+        const bool loading = E("GalleryLoadingSpinner").activeSelf();
+        EXPECT_EQ(loading, !artwork->enabled);
+        if (loading) return "(loading)";
         return artwork->sprite ? artwork->sprite->name : "";
     }
     std::string Title() { return modal->DescriptionOfEachGallery->text; }
@@ -235,17 +239,17 @@ private:
     bool m_released = false;
 };
 
-TEST_F(Gallery, PicturesDecodeOffTheMainThreadAndThePlaceholderShowsMeanwhile) {
+TEST_F(Gallery, PicturesDecodeOffTheMainThreadAndASpinnerShowsMeanwhile) {
     DecodeGate gate(m_codec);
     Build(3);
     Open();
-    // The frames go on while every decode is held back; the big picture waits with the placeholder.
+    // The frames go on while every decode is held back; the spinner stands in for the picture.
     Frames(3);
-    EXPECT_EQ(Shown(), "imgFavoriteNotExists");
+    EXPECT_EQ(Shown(), "(loading)");
     EXPECT_EQ(Title(), "Titel 1");
     modal->RightButtonImageGoFunction();
     Frames(1);
-    EXPECT_EQ(Shown(), "imgFavoriteNotExists");
+    EXPECT_EQ(Shown(), "(loading)");
     gate.Release();
     Settle();
     EXPECT_EQ(Shown(), Address(2));

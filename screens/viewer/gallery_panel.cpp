@@ -28,9 +28,6 @@ void SetBottomEdge(Element* e, float value) {
 void SetTopEdge(Element* e, float value) {
     if (e) e->rt.SetOffsetMax({e->rt.offsetMax().x, value});
 }
-float AspectOf(const std::shared_ptr<Sprite>& sprite) {
-    return sprite && sprite->rect.height > 0 ? sprite->rect.width / sprite->rect.height : 0;
-}
 
 }  // namespace
 
@@ -82,10 +79,8 @@ void ModalWindow::ShowGalleryPicture(int number) {
     if (k < 0 || k >= int(introImagesGallery.size())) return;
     m_shownGalleryPicture = k;
     KeepGalleryPicturesAround(k);
-    // A picture still decoding shows the placeholder until its task puts it in.
-    const std::shared_ptr<Sprite>& picture = introImagesGallery[k] ? introImagesGallery[k] : imgFavoriteNotExists;
-    if (Image* artwork = ImageOf(ArtworkImage)) artwork->sprite = picture;
-    if (ARFArtworkImage && AspectOf(picture) > 0) ARFArtworkImage->aspectRatio = AspectOf(picture);
+    // A picture still on its way shows the spinner until its task puts it in.
+    ShowArtwork(introImagesGallery[k]);
     LoadGalleryTexts(k);
     Show(ImgDescOfEachGallery, !introImagesTITLEGallery[k].empty());
     if (DescriptionOfEachGallery) DescriptionOfEachGallery->text = introImagesTITLEGallery[k];

@@ -43,6 +43,7 @@ void ModalWindow::BindGallery(Element& root) {
     DescriptionOfEachGallery = v.Text("DescriptionOfEachGallery");
     GalleryTextForEachPic = v.Text("GalleryTextForEachPic");
     DescriptionOfEachGalleryFullscreen = v.Element("DescriptionOfEachGalleryFullscreen");
+    GalleryLoadingSpinner = v.Element("GalleryLoadingSpinner");
     if (Element* panel = root.Find("AllGalleryPanel")) m_galleryPanelBottom = panel->rt.offsetMin().y;
     if (!v.ok()) {
         std::string names;
@@ -90,11 +91,20 @@ void ModalWindow::OpenGalleryFeature(int targetRow) {
     }
 }
 
+void ModalWindow::ShowArtwork(const std::shared_ptr<Sprite>& sprite) {
+    Show(GalleryLoadingSpinner, !sprite);
+    Image* artwork = ImageOf(ArtworkImage);
+    if (!artwork) return;
+    artwork->enabled = bool(sprite);
+    artwork->sprite = sprite ? sprite : imgFavoriteNotExists;
+    if (ARFArtworkImage && sprite && sprite->rect.height > 0) ARFArtworkImage->aspectRatio = sprite->rect.width / sprite->rect.height;
+}
+
 void ModalWindow::ReleaseGalleryPictures() {
     for (TaskHandle& task : m_galleryTasks) StopTask(task);
     m_galleryTasks.clear();
     StopTask(m_galleryArfTask);
-    if (Image* artwork = ImageOf(ArtworkImage)) artwork->sprite = imgFavoriteNotExists;
+    ShowArtwork(imgFavoriteNotExists);
     for (auto& slot : introImagesGallery) slot = nullptr;
     if (m_galleryRow >= 0 && m_galleryRow < int(WWWGaleryImage.size()))
         for (const LoaderPair& pair : WWWGaleryImage[m_galleryRow])
@@ -143,11 +153,9 @@ void ModalWindow::PrepareGallery(int targetRow) {
     if (n == 0) return;
     const ImageLoaderPtr& first = pictures[0][0];
     if (!first || first->error() == ImageLoader::kNotFound) {
-        if (Image* artwork = ImageOf(ArtworkImage)) artwork->sprite = imgFavoriteNotExists;
-        if (ARFArtworkImage && imgFavoriteNotExists && imgFavoriteNotExists->rect.height > 0)
-            ARFArtworkImage->aspectRatio = imgFavoriteNotExists->rect.width / imgFavoriteNotExists->rect.height;
+        ShowArtwork(imgFavoriteNotExists);
     } else {
-        if (Image* artwork = ImageOf(ArtworkImage)) artwork->sprite = imgFavoriteNotExists;
+        ShowArtwork(first->picture() ? Sprite::FromTexture(first->picture(), first->address()) : nullptr);
         pictureLoads().Start(first, LoadPriority::Foreground);
         m_galleryArfTask = StartTask(_streamPictureGalleryARF(first, ARFArtworkImage, ImageOf(ArtworkImage)));
     }
@@ -218,13 +226,8 @@ Task<> ModalWindow::_streamPictureGallery(ImageLoaderPtr loader, int k) {
         LogError("gallery picture " + loader->address() + ": " + loader->error());
         introImagesGallery[k] = imgFavoriteNotExists;
     }
-    // The picture arrived while it is shown: it replaces the placeholder.
-    if (k == m_shownGalleryPicture) {
-        Image* artwork = ImageOf(ArtworkImage);
-        if (artwork) artwork->sprite = introImagesGallery[k];
-        const auto& sprite = introImagesGallery[k];
-        if (ARFArtworkImage && sprite && sprite->rect.height > 0) ARFArtworkImage->aspectRatio = sprite->rect.width / sprite->rect.height;
-    }
+    // The picture arrived while it is shown: it takes the spinner's place.
+    if (k == m_shownGalleryPicture) ShowArtwork(introImagesGallery[k]);
 }
 
 Task<> ModalWindow::_streamPictureGalleryARF(ImageLoaderPtr loader, AspectRatioFitter* fitter, Image* element) {
@@ -237,13 +240,20 @@ Task<> ModalWindow::_streamPictureGalleryARF(ImageLoaderPtr loader, AspectRatioF
     if (loader->picture()) {
         auto sprite = Sprite::FromTexture(loader->picture(), loader->address());
         if (!introImagesGallery.empty()) introImagesGallery[0] = sprite;
-        if (element) element->sprite = sprite;
+        if (element) {
+            element->enabled = true;
+            element->sprite = sprite;
+        }
         if (fitter && loader->picture()->height > 0) fitter->aspectRatio = float(loader->picture()->width) / loader->picture()->height;
     } else {
         LogError("gallery picture " + loader->address() + ": " + loader->error());
         if (!introImagesGallery.empty()) introImagesGallery[0] = imgFavoriteNotExists;
-        if (element) element->sprite = imgFavoriteNotExists;
+        if (element) {
+            element->enabled = true;
+            element->sprite = imgFavoriteNotExists;
+        }
     }
+    Show(GalleryLoadingSpinner, false);
 }
 
 } // namespace zeko
