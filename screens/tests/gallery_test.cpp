@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/http/curl_http_client.h"
+#include "platform/http/tests/loopback_server.h"
 #include "screens/picture_loads.h"
 #include "screens/tests/screen_test.h"
 
@@ -394,6 +396,57 @@ TEST_F(Gallery, DescriptionAreasOpenToTheirTextAndCloseAgain) {
     modal->ChangeStateLengthOfEachGalleryDescPanel();
     EXPECT_FALSE(modal->DescEachGalleryFlag);
     EXPECT_FLOAT_EQ(each.rt.offsetMin().y, 0);
+}
+
+} // namespace
+} // namespace zeko::screentest
+
+namespace zeko::screentest {
+namespace {
+
+// Server-stored pictures come from the content server on loopback through the app's HTTP client.
+TEST_F(Gallery, ServerStoredPicturesAreFetchedAndFailedFetchesShowThePlaceholder) {
+    testing::LoopbackServer server;
+    server.server().Get("/TOKEN/376/122/targets/T1/pictures/s.jpg",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_content("640 480", "image/jpeg"); });
+    server.server().Get("/TOKEN/376/122/targets/T1/pictures/cut.jpg", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(1000, "image/jpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset > 0) return false;
+            sink.write("640 480", 7);
+            return true;
+        });
+    });
+    server.Start();
+    CurlHttpClient http;
+    modal->http = &http;
+    sync->urlGetfromServerFTP = server.Base() + "/TOKEN/376/122/";
+    Build(1, {MediaRecord("T1", "PICTURE", "s.jpg", "2"), MediaRecord("T1", "PICTURE", "gone.jpg", "2"),
+              MediaRecord("T1", "PICTURE", "cut.jpg", "2")});
+    Open();
+    const auto settleWithNetwork = [&] {
+        for (int round = 0; round < 3000 && (modal->pictureLoads().Pending() > 0 || Shown() == "(loading)"); ++round) {
+            http.Pump();
+            modal->pictureLoads().WaitForDecodes(20s);
+            Frames(1);
+            http.WaitForActivity(std::chrono::milliseconds(5));
+        }
+    };
+    settleWithNetwork();
+    modal->RightButtonImageGoFunction();
+    settleWithNetwork();
+    EXPECT_EQ(Shown(), server.Base() + "/TOKEN/376/122/targets/T1/pictures/s.jpg");
+    EXPECT_FLOAT_EQ(modal->ARFArtworkImage->aspectRatio, 640.0f / 480);
+    EXPECT_EQ(testing::FileBytes(modal->pictureLoads().CachePathOf(server.Base() + "/TOKEN/376/122/targets/T1/pictures/s.jpg")),
+              "640 480");
+    for (int step = 0; step < 2; ++step) {
+        modal->RightButtonImageGoFunction();
+        settleWithNetwork();
+        EXPECT_EQ(Shown(), "imgFavoriteNotExists") << step;
+    }
+    int logged = 0;
+    for (const std::string& e : errors) logged += e.find("gone.jpg") != std::string::npos || e.find("cut.jpg") != std::string::npos;
+    EXPECT_EQ(logged, 2) << ::testing::PrintToString(errors);
+    modal->http = nullptr;
 }
 
 } // namespace
