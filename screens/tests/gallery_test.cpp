@@ -181,6 +181,17 @@ TEST_F(Gallery, EmptyGalleryAndGalleryOffLeaveNothingToStep) {
     EXPECT_TRUE(modal->introImagesGallery.empty());
 }
 
+TEST_F(Gallery, APictureOfAnotherKindFindsItsTextsUnderItsOwnName) {
+    Build(1, {MediaRecord("T1", "PICTURE", "plan.png", "0")});
+    PutRoomFile("targets/T1/pictures/plan.png", "800 600");
+    PutRoomFile("targets/T1/pictures/plan.txt", "Der Grundriss");
+    PutRoomFile("targets/T1/pictures/TITLEplan.txt", "Grundriss");
+    Open();
+    modal->RightButtonImageGoFunction();
+    EXPECT_EQ(Title(), "Grundriss");
+    EXPECT_EQ(modal->GalleryTextForEachPic->text, "Der Grundriss\n\n\n\n");
+}
+
 TEST_F(Gallery, AStreamedPictureTakesItsTextsFromItsLocalCopy) {
     Build(1, {MediaRecord("T1", "PICTURE", "s.jpg", "2")});
     PutRoomFile("targets/T1/pictures/s.txt", "Aus der Kopie");
