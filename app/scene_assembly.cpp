@@ -86,6 +86,7 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     if (!problems.empty()) return Error{problems};
     prepare->Connect({modal, panel, person, swiper});
     modal->Connect(prepare);
+    modal->http = http;
     modal->objPMA = panel;
     modal->objPTP = person;
     modal->objHPS = swiper;

@@ -5,12 +5,18 @@
 
 namespace zeko {
 
+ImageLoader::~ImageLoader() { Hold(nullptr); }
+
 std::shared_ptr<const Texture> ImageLoader::texture(ImageCodec* codec) {
     if (m_done) return m_texture;
     if (!IsLocal()) {
         m_error = "not a local picture: " + m_address;
         return nullptr;
     }
+    // A load in flight on the pool is overtaken: its outcome will carry an old generation.
+    ++m_generation;
+    if (m_cancelled) m_cancelled->store(true);
+    m_loading = false;
     m_done = true;
     const std::string path = LocalPath();
     if (!FileExists(path)) {
@@ -27,8 +33,43 @@ std::shared_ptr<const Texture> ImageLoader::texture(ImageCodec* codec) {
         return nullptr;
     }
     (*decoded)->source = m_address;
-    m_texture = *decoded;
+    Hold(*decoded);
     return m_texture;
+}
+
+void ImageLoader::Release() {
+    ++m_generation;
+    if (m_cancelled) m_cancelled->store(true);
+    m_loading = false;
+    if (m_done && !m_texture) return;  // a failed load stays failed
+    m_done = false;
+    Hold(nullptr);
+}
+
+bool ImageLoader::Finish(std::uint64_t generation, Result<std::shared_ptr<Texture>> outcome, std::int64_t countedBytes) {
+    if (generation != m_generation || !m_loading) return false;
+    m_loading = false;
+    m_done = true;
+    if (!outcome) {
+        m_error = outcome.error();
+        return countedBytes == 0;
+    }
+    m_error.clear();
+    (*outcome)->source = m_address;
+    Hold(*outcome, countedBytes);
+    return true;
+}
+
+std::int64_t PictureBytes(const Texture& texture) { return std::int64_t(texture.width) * texture.height * 4; }
+
+void ImageLoader::Hold(std::shared_ptr<const Texture> texture, std::int64_t countedBytes) {
+    if (m_heldBytes && m_bytes) m_heldBytes->fetch_sub(m_bytes);
+    m_bytes = 0;
+    m_texture = std::move(texture);
+    if (m_texture && m_heldBytes) {
+        m_bytes = PictureBytes(*m_texture);
+        if (m_bytes != countedBytes) m_heldBytes->fetch_add(m_bytes - countedBytes);
+    }
 }
 
 } // namespace zeko

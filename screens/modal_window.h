@@ -14,6 +14,7 @@
 //   modal_window_menus.cpp       hamburger and kebab menus and their entries
 //   modal_window_scan.cpp        scan view and closing the viewer
 //   viewer/                      the viewer: one file per panel (screens/README.md)
+//                                (gallery_*.cpp the picture gallery; its picture loads: picture_loads.h)
 #include <array>
 #include <functional>
 #include <memory>
@@ -40,9 +41,11 @@ class Canvas;
 class Element;
 class HomePageSwiper;
 class Image;
+class HttpClient;
 class ImageCodec;
 class InputField;
 class PanelMultiApp;
+class PictureLoads;
 class PersonTargetPanel;
 class PrepareTargetFeatures;
 class ScrollRect;
@@ -69,6 +72,7 @@ struct PlayingSound {
 class ModalWindow final : public Behaviour {
 public:
     ModalWindow();
+    ~ModalWindow() override;
 
     // Binds the elements by name; every missing one in one error. The viewer's own elements
     // (Parts still to come) are bound where present.
@@ -198,7 +202,6 @@ public:
     int countPDFObject = 0;
     int countAudiObject = 0;
     int countVideoObject = 0;
-    int countGalleryObject = 0;        // filled by PrepareGallery
     int j = 0;                         // the preparations' shared loop index
     float tmpYPDFListContent = 3;
     float HeightVideoDesc = 0;
@@ -232,8 +235,6 @@ public:
     AspectRatioFitter* imageFitter = nullptr;
     Element* AudioImage = nullptr;
     AspectRatioFitter* ARFAudioImage = nullptr;
-    AspectRatioFitter* ARFArtworkImage = nullptr;
-    Element* GalleryPanel = nullptr;
     Element* ButtonVideoContent3DActiveImg = nullptr;
     Element* ButtonVideoContent3DInactiveImg = nullptr;
     Element* Progress = nullptr;
@@ -543,7 +544,7 @@ public:
     void ClickShare();
     Task<> LoadImageAndShare();
 
-    // --- The gallery (screens/viewer/gallery_panel.cpp). The preparation runs on every open: its
+    // --- The gallery (screens/viewer/gallery_*.cpp). The preparation runs on every open: its
     // reset part always, the loading when the target's gallery column is on.
     void PrepareGallery(int targetRow);
     void showGalleryPanel();
@@ -553,6 +554,34 @@ public:
     void FullWindowGallery();
     void CloseFullWindowGallery();
     void FullScreenGallery();
+    Task<> _streamPictureGallery(ImageLoaderPtr loader, int k);
+    Task<> _streamPictureGalleryARF(ImageLoaderPtr loader, AspectRatioFitter* fitter, Image* element);
+    // Drops the pictures of the gallery that was open (the close steps and the next open call it).
+    void ReleaseGalleryPictures();
+    // The viewer's picture loads (worker pool and server fetch), made on first use.
+    PictureLoads& pictureLoads();
+    HttpClient* http = nullptr;  // the app's HTTP client, for server-stored pictures (set by scene assembly)
+
+    // Gallery state. A slot of introImagesGallery stays empty until its picture is decoded; only
+    // the pictures around the shown one are kept decoded (kGalleryKeep each side), so a gallery of
+    // hundreds of large pictures holds a handful in memory.
+    static constexpr int kGalleryKeep = 2;
+    std::vector<std::shared_ptr<Sprite>> introImagesGallery;
+    std::vector<std::string> introImagesTextGallery;
+    std::vector<std::string> introImagesTITLEGallery;
+    int countGalleryObject = 0;
+    int current_Picture_gallery = 0;
+    int current_Right_Gallery = 0;
+    // Gallery elements the other Parts do not use.
+    Element* GalleryPanel = nullptr;
+    Element* BlackGalleryPanel = nullptr;
+    Element* ARFArtworkImageElement = nullptr;
+    AspectRatioFitter* ARFArtworkImage = nullptr;
+    Element* SafeAreaFitter1 = nullptr;
+    Text* DescriptionOfEachGallery = nullptr;
+    Text* GalleryTextForEachPic = nullptr;
+    Element* DescriptionOfEachGalleryFullscreen = nullptr;
+    Element* GalleryLoadingSpinner = nullptr;
 
 private:
     // Per-frame checks, in their order.
@@ -606,6 +635,25 @@ private:
 
     // ContentControlsModal sorted by kind and target (built with it, in the rebuild).
     ContentRecordIndex m_recordIndex;
+
+    // The gallery's own steps (screens/viewer/gallery_*.cpp).
+    void BindGallery(Element& root);
+    void StartBackgroundPictureLoads();
+    void ShowGalleryPicture(int number);
+    void KeepGalleryPicturesAround(int index);
+    void StartGalleryPicture(int k);
+    void LoadGalleryTexts(int k);
+    void FitGalleryContent();
+    // The big picture shows the sprite; null means it is still on its way (spinner, no picture).
+    void ShowArtwork(const std::shared_ptr<Sprite>& sprite);
+    // The picture panel's bottom edge in the normal view, as the scene lays it out.
+    float m_galleryPanelBottom = 0;
+    int m_galleryRow = -1;
+    int m_shownGalleryPicture = -1;  // 0-based; -1 while the big picture shows no slot
+    std::vector<bool> m_galleryTextsRead;
+    std::vector<TaskHandle> m_galleryTasks;  // one a slot, while its picture loads
+    TaskHandle m_galleryArfTask;
+    std::unique_ptr<PictureLoads> m_pictureLoads;
 };
 
 } // namespace zeko

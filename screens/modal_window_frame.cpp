@@ -1,10 +1,12 @@
 // The seven per-frame checks, in their order, and the open-request mailbox they carry out.
+#include "device/pinch_zoom_swipe_rotate.h"
 #include "engine/element.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
 #include "screens/modal_window.h"
+#include "screens/picture_loads.h"
 #include "screens/video_player_control.h"
 #include "sync/prepare_target_features.h"
 
@@ -21,6 +23,8 @@ bool Shown(const Element* e) { return e && e->activeSelf(); }
 }  // namespace
 
 void ModalWindow::Update() {
+    // Pictures decoded since the last frame reach their loaders before any check or task reads them.
+    if (m_pictureLoads) m_pictureLoads->Pump();
     PageWindowedList();
     FollowSoundProgress();
     CarryOutOpenRequest();
@@ -109,16 +113,21 @@ void ModalWindow::FollowGalleryOrientation() {
     }
 }
 
+// The pinch of the touch gestures' component: 1/200 of the change in finger distance a pixel,
+// refused where it would leave the component's scale limits, so the picture can neither vanish nor
+// turn inside out under the fingers.
 void ModalWindow::PinchZoomArtwork() {
     const Input& input = scene().input();
     if (!input.touchSupported || !fullwindowActive || input.touches.size() != 2 || !ArtworkImage) return;
     const Touch& a = input.touches[0];
     const Touch& b = input.touches[1];
-    const float previous = Distance(a.position - a.deltaPosition, b.position - b.deltaPosition) / 200;
-    const float current = Distance(a.position, b.position) / 200;
-    const float shrink = previous - current;
+    const float previous = Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+    const float current = Distance(a.position, b.position);
+    const float delta = (current - previous) * ZekoSystems::PinchZoomSwipeRotate::scaleValueMultiplier;
     Vec3& scale = ArtworkImage->rt.localScale;
-    scale = {scale.x - shrink, scale.y - shrink, scale.z - shrink};
+    const float s = scale.x + delta;
+    if ((delta > 0 && s <= ZekoSystems::PinchZoomSwipeRotate::maxScale) || (delta < 0 && s >= ZekoSystems::PinchZoomSwipeRotate::minScale))
+        scale = {scale.x + delta, scale.y + delta, scale.z + delta};
 }
 
 } // namespace zeko

@@ -36,6 +36,8 @@ void ModalWindow::RebuildAfterSync() {
     const std::string targetsFolder = GetDownloadFolder() + urlsaveAndroid + "targets/";
     TargetsPathContent.assign(targets.size(), std::string());
     for (std::size_t i = 0; i < targets.size(); ++i) TargetsPathContent[i] = targetsFolder + Field(targets[i], 0) + "/";
+    // The open gallery's slots index the tables about to be replaced.
+    ReleaseGalleryPictures();
     MediaTableBuild media(*this);
     m_recordIndex = ContentRecordIndex(*ContentControlsModal, targets);
 
@@ -49,6 +51,7 @@ void ModalWindow::RebuildAfterSync() {
     LoadFavouritesSlot(favourites);
 
     media.FillFromRecords(m_recordIndex);
+    StartBackgroundPictureLoads();
     BuildTargetIndex();
     BuildListsByDesign();
 

@@ -41,6 +41,7 @@ void ModalWindow::CloseContentNoActivCamera() {
 }
 
 void ModalWindow::CloseContent() {
+    ReleaseGalleryPictures();
     if (ARCamera)
         if (auto* listener = ARCamera->GetComponent<AudioListener>()) listener->enabled = true;
     ChangeStateHamburgerButton();

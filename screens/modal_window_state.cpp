@@ -7,6 +7,7 @@
 #include "engine/services.h"
 #include "engine/state.h"
 #include "screens/modal_window.h"
+#include "screens/picture_loads.h"
 
 namespace zeko {
 
@@ -230,6 +231,7 @@ Result<void> ModalWindow::Bind(Element& root) {
         Log("ModalWindow: not in the scene yet: " + names);
     }
     BindViewer(root);
+    BindGallery(root);
 
     return b.Finish("ModalWindow");
 }
@@ -320,6 +322,9 @@ void ModalWindow::DescribeState(StateWriter& out) const {
     out.Field("fullwindowActive", fullwindowActive);
     out.Field("current_FullScreenGallery", current_FullScreenGallery);
     out.Field("gallery_fullscreen", gallery_fullscreen);
+    out.Field("current_Picture_gallery", current_Picture_gallery);
+    out.Field("countGalleryObject", countGalleryObject);
+    out.Field("current_Right_Gallery", current_Right_Gallery);
     out.Field("urlsaveAndroid", urlsaveAndroid);
     out.Field("urlServerSite", urlServerSite);
     out.Field("urlTargetPathRoot", urlTargetPathRoot);

@@ -24,7 +24,7 @@ double ProcessCpuSeconds() {
 ScreenBench* LargeRoom(benchmark::State& state) {
     static std::unique_ptr<ScreenBench> bench = [] {
         std::string error;
-        auto b = ScreenBench::Make(SceneSource::TestScene, error);
+        auto b = ScreenBench::Make(SceneSource::ScreenTestScene, error);
         if (b) b->WriteStore(kLargeRoom);
         return b;
     }();

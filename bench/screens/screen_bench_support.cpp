@@ -2,9 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
-#include "engine/scenefile/scene_loader.h"
 #include "screens/check_for_drag.h"
-#include "screens/tests/screen_test_scene.h"
 
 namespace zeko::bench {
 
@@ -24,21 +22,15 @@ StringRow Record(const std::string& id, const std::string& kind, const std::stri
 
 }  // namespace
 
-std::unique_ptr<ScreenBench> ScreenBench::Make(SceneSource source, std::string& error) {
+std::unique_ptr<ScreenBench> ScreenBench::Make(SceneSource source, std::string& error, ImageCodec* codec) {
     SetConsoleLog(false);
     auto b = std::make_unique<ScreenBench>();
-    Services services;
-    services.text = &b->text;
-    services.sprites = &b->sprites;
-    services.images = &b->codec;
+    Services services = b->services.Get();
+    if (codec) services.images = codec;
     b->scene = std::make_unique<Scene>(services);
-    b->scene->screen().width = 1080;
-    b->scene->screen().height = 1920;
-    b->scene->screen().safeArea = {0, 0, 1080, 1920};
+    testscene::SetScreen(*b->scene, 1080, 1920);
     b->scene->application().persistentDataPath = b->folder.path();
-    auto loaded = source == SceneSource::AppScene
-                      ? LoadSceneFile(*b->scene, std::string(ZEKO_BENCH_SOURCE_DIR) + "/assets/scene/main.yaml")
-                      : LoadSceneText(*b->scene, screentest::TestSceneYaml(), "screen test scene");
+    auto loaded = testscene::LoadScene(*b->scene, source);
     if (!loaded) {
         error = loaded.error();
         return nullptr;

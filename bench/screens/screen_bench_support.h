@@ -7,19 +7,17 @@
 
 #include "common/string_table.h"
 #include "common/tests/temp_folder.h"
-#include "engine/headless_services.h"
 #include "engine/scene.h"
 #include "multiroom/panel_multi_app.h"
 #include "screens/home_page_swiper.h"
 #include "screens/modal_window.h"
 #include "screens/person_target_panel.h"
-#include "screens/tests/size_only_codec.h"
 #include "sync/prepare_target_features.h"
+#include "testing/test_scene.h"
 
 namespace zeko::bench {
 
-
-enum class SceneSource { AppScene, TestScene };
+using testscene::SceneSource;
 
 struct StoreShape {
     int targets = 0;
@@ -34,8 +32,9 @@ class ScreenBench {
 public:
     static constexpr const char* kRoom = "/zekoContent/zeko-bench.invalid/376_122/";
 
-    // Null with the reason in `error` when the scene does not load or bind.
-    static std::unique_ptr<ScreenBench> Make(SceneSource source, std::string& error);
+    // Null with the reason in `error` when the scene does not load or bind. `codec` replaces the
+    // size-only picture codec (a benchmark of real decoding passes the platform's).
+    static std::unique_ptr<ScreenBench> Make(SceneSource source, std::string& error, ImageCodec* codec = nullptr);
 
     // Writes the store's folders and pictures and hands the sync controller its tables.
     void WriteStore(const StoreShape& shape);
@@ -46,9 +45,7 @@ public:
     std::string RoomRoot() const { return folder.path() + kRoom; }
 
     testing::TempFolder folder;
-    HeadlessTextMeasurer text;
-    HeadlessSpriteLibrary sprites;
-    screentest::SizeOnlyImageCodec codec;
+    testscene::HeadlessServices services;
     std::unique_ptr<Scene> scene;
     PrepareTargetFeatures* sync = nullptr;
     PanelMultiApp* multi = nullptr;

@@ -6,11 +6,9 @@
 
 #include "common/tests/temp_folder.h"
 #include "engine/element.h"
-#include "engine/headless_services.h"
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "engine/scenefile/scene_loader.h"
 #include "engine/texture.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
@@ -20,6 +18,7 @@
 #include "multiroom/panel_multi_app.h"
 #include "multiroom/room_rows.h"
 #include "sync/prepare_target_features.h"
+#include "testing/test_scene.h"
 
 namespace zeko {
 namespace {
@@ -49,18 +48,6 @@ private:
         transfer->Finish({true, 0, "Could not connect to server", "", 0});
         return transfer;
     }
-};
-
-// Every picture decodes to 300 × 200, named after where it came from.
-class FixedSizeCodec final : public ImageCodec {
-public:
-    Result<std::shared_ptr<Texture>> Decode(const std::vector<std::uint8_t>&, std::string source) override {
-        return Texture::Create(300, 200, std::move(source));
-    }
-    Result<std::shared_ptr<Texture>> DecodeFile(const std::string& path) override {
-        return Texture::Create(300, 200, "file://" + path);
-    }
-    Result<std::vector<std::uint8_t>> EncodePng(const Texture&) override { return Error{"not in these tests"}; }
 };
 
 // A group table row: description, room, picture, kind, title, user and category in their columns.
@@ -105,7 +92,7 @@ class GroupScreen : public ::testing::Test {
 protected:
     GroupScreen() {
         SetConsoleLog(false);
-        auto loaded = LoadSceneFile(scene, std::filesystem::path(ZEKO_MULTIROOM_ASSETS_DIR) / "scene/main.yaml");
+        auto loaded = testscene::LoadScene(scene, testscene::SceneSource::AppScene);
         EXPECT_TRUE(loaded.ok()) << loaded.error();
         SyncSettings settings;
         settings.http = &http;
@@ -152,11 +139,10 @@ protected:
     bool CanvasDrawn(std::string_view name) { return scene.Find(name)->GetComponent<Canvas>()->enabled; }
 
     testing::TempFolder data;
-    HeadlessTextMeasurer text;
-    HeadlessSpriteLibrary sprites;
-    FixedSizeCodec codec;
+    // Pictures decode to the size their file names, named after where they came from.
+    testscene::HeadlessServices services;
     FileOnlyHttp http;
-    Scene scene{Services{&text, &sprites, &codec, nullptr}};
+    Scene scene{services.Get()};
     PrepareTargetFeatures* sync = nullptr;
     PanelMultiApp* panel = nullptr;
 };
@@ -218,7 +204,7 @@ TEST_F(GroupScreen, StopsWhenTheDesignFileCannotBeWritten) {
 }
 
 TEST_F(GroupScreen, ListsTheCategoriesInOrderAndTheRoomsOfTheFirst) {
-    testing::PutFile(data / "Grupe/27/Rooms/1.jpg", "picture");
+    testing::PutFile(data / "Grupe/27/Rooms/1.jpg", "300 200");
     Start(ColouredDesign(),
           {Row("CATEGORYGRUPE", "Museen", "m"), Row("ROOMCATEGORY", "Kunsthalle", "m", "271", "Rooms/1.jpg", "Malerei"),
            Row("ROOMCATEGORY", "Burg", "o", "273", "Rooms/3.jpg"), Row("CATEGORYGRUPE", "Historische Orte", "o"),

@@ -55,7 +55,7 @@ TEST_F(Frame, SoundProgressFollowsTheClipAndEndsExactlyAtItsLength) {
     Slider* slider = E("Systems").AddComponent<Slider>();
     Image* button = E("Systems").AddComponent<Image>();
     float played = 1;
-    modal->currentSound = {slider, button, m_sprites.Get("Play"), [&] { return played; }, [] { return 4.0f; }};
+    modal->currentSound = {slider, button, m_services.sprites.Get("Play"), [&] { return played; }, [] { return 4.0f; }};
     modal->sound_plays = true;
     Frames(1);
     EXPECT_FLOAT_EQ(slider->value(), 0.25f);
@@ -85,18 +85,36 @@ TEST_F(Frame, GalleryFullScreenFollowsTheOrientation) {
     }
 }
 
-TEST_F(Frame, PinchingShrinksOrEnlargesTheFullWindowPicture) {
+// A pinch changes the full-window picture's scale by 1/200 of the change in finger distance, within
+// the gesture component's limits 0.4 and 1.4.
+TEST_F(Frame, PinchingShrinksOrEnlargesTheFullWindowPictureWithinLimits) {
+    struct Case {
+        float scale;
+        float spread;  // pixels the fingers moved apart since the last frame (negative: together)
+        float expected;
+    };
+    const std::vector<Case> cases = {{1.0f, 20, 1.1f},  {1.3f, 10, 1.35f}, {1.38f, 10, 1.38f}, {1.0f, -20, 0.9f},
+                                     {0.42f, -10, 0.42f}, {0.46f, -10, 0.41f}, {1.0f, 0, 1.0f}};
     Element& artwork = E("Systems");
     modal->ArtworkImage = &artwork;
     modal->fullwindowActive = true;
-    // Fingers 400 pixels apart that were 200 apart a frame ago: spread, so the picture grows by 1.
-    scene->input().touches = {{0, {500, 1000}, {100, 0}, TouchPhase::Moved}, {1, {100, 1000}, {-100, 0}, TouchPhase::Moved}};
-    Frames(1);
-    EXPECT_FLOAT_EQ(artwork.rt.localScale.x, 2);
-    EXPECT_FLOAT_EQ(artwork.rt.localScale.z, 2);
+    for (const Case& c : cases) {
+        artwork.rt.localScale = {c.scale, c.scale, c.scale};
+        const float half = c.spread / 2;
+        scene->input().touches = {{0, {500 + half, 1000}, {half, 0}, TouchPhase::Moved},
+                                  {1, {100 - half, 1000}, {-half, 0}, TouchPhase::Moved}};
+        Frames(1);
+        EXPECT_NEAR(artwork.rt.localScale.x, c.expected, 1e-5) << c.scale << " " << c.spread;
+        EXPECT_NEAR(artwork.rt.localScale.z, c.expected, 1e-5) << c.scale << " " << c.spread;
+    }
+    // One finger, or no full window: nothing.
     scene->input().touches.resize(1);
     Frames(1);
-    EXPECT_FLOAT_EQ(artwork.rt.localScale.x, 2);
+    EXPECT_NEAR(artwork.rt.localScale.x, 1.0f, 1e-5);
+    modal->fullwindowActive = false;
+    scene->input().touches = {{0, {600, 1000}, {100, 0}, TouchPhase::Moved}, {1, {100, 1000}, {-100, 0}, TouchPhase::Moved}};
+    Frames(1);
+    EXPECT_NEAR(artwork.rt.localScale.x, 1.0f, 1e-5);
 }
 
 } // namespace

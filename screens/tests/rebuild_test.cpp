@@ -88,8 +88,10 @@ TEST_F(RebuildAfterSync, MediaTablesHoldTheEntriesOfEveryStorageKind) {
     EXPECT_EQ(Address(modal->WWWGaleryImage[0][1][0]), server + "pictures/detail.jpg");
     EXPECT_EQ(Address(modal->WWWGaleryImage[0][1][1]), "file://" + folder + "pictures/detail.jpg");
     EXPECT_EQ(Address(modal->WWWGaleryImage[0][2][0]), "(none)");
-    // Loaders only read their file when a picture is asked for.
-    EXPECT_EQ(m_codec.decoded, 0);
+    // The local pictures start loading with the tables; a server-stored one waits for its target.
+    for (const ImageLoaderPtr& local : {modal->WWWPreviewImage[0], modal->WWWAudioImage[0], modal->WWWGaleryImage[0][0][0]})
+        EXPECT_TRUE(local->loading() || local->done()) << local->address();
+    EXPECT_FALSE(modal->WWWGaleryImage[0][1][0]->loading() || modal->WWWGaleryImage[0][1][0]->done());
 }
 
 TEST_F(RebuildAfterSync, VideoDisplayModeIsThirtyWheneverColumnNineSaysSo) {

@@ -1,27 +1,19 @@
 #include "screens/tests/screen_test.h"
 
 #include "engine/scenefile/binder.h"
-#include "engine/scenefile/scene_loader.h"
 #include "engine/ui_graphics.h"
 
 namespace zeko::screentest {
 
-ScreenTest::ScreenTest()
+ScreenTest::ScreenTest(testscene::SceneSource source)
     : m_sink(AddLogSink([this](LogLevel level, std::string_view line) {
           (level == LogLevel::Error ? errors : lines).emplace_back(line);
       })) {
     SetConsoleLog(false);
-    Services services;
-    services.text = &m_text;
-    services.sprites = &m_sprites;
-    services.images = &m_codec;
-    services.urls = &m_urls;
-    scene = std::make_unique<Scene>(services);
-    scene->screen().width = 1440;
-    scene->screen().height = 2560;
-    scene->screen().safeArea = {0, 0, 1440, 2560};
+    scene = std::make_unique<Scene>(m_services.Get(&m_urls));
+    testscene::SetScreen(*scene, 1440, 2560);
     scene->application().persistentDataPath = m_data.path();
-    auto loaded = LoadSceneText(*scene, TestSceneYaml(), "screen test scene");
+    auto loaded = testscene::LoadScene(*scene, source);
     if (!loaded) ADD_FAILURE() << loaded.error();
 
     Element* systems = scene->Find("Systems");

@@ -1,7 +1,7 @@
 #pragma once
 // The screens' test fixture: a headless scene at the reference width (1440 × 2560 pixels, so one
-// layout unit is one pixel) built from a small inline scene with every element the main screen
-// binds, the controllers wired as scene assembly wires them, a temporary data folder for the
+// layout unit is one pixel) built by the shared test scene (the small inline scene with every
+// element the main screen binds, or the app's own scene files), the controllers wired as scene assembly wires them, a temporary data folder for the
 // store, the simulated clock's step, and the log captured.
 #include <gtest/gtest.h>
 
@@ -30,13 +30,9 @@
 #include "screens/scan_recogniser.h"
 #include "sync/prepare_target_features.h"
 
-#include "screens/tests/screen_test_scene.h"
-#include "screens/tests/size_only_codec.h"
+#include "testing/test_scene.h"
 
 namespace zeko::screentest {
-
-// Pictures "decode" to the size written in the file (see size_only_codec.h).
-using FakeImageCodec = SizeOnlyImageCodec;
 
 class RecordingUrlOpener final : public UrlOpener {
 public:
@@ -66,7 +62,7 @@ class ScreenTest : public ::testing::Test {
 public:
     static constexpr const char* kRoom = "/zekoContent/zeko-test.invalid/376_122/";
 
-    ScreenTest();
+    explicit ScreenTest(testscene::SceneSource source = testscene::SceneSource::ScreenTestScene);
     ~ScreenTest() override;
 
     void Frames(int count);
@@ -89,9 +85,9 @@ public:
     int LoggedCount(const std::string& line) const;
 
     testing::TempFolder m_data;
-    HeadlessTextMeasurer m_text;
-    HeadlessSpriteLibrary m_sprites;
-    FakeImageCodec m_codec;
+    testscene::HeadlessServices m_services;
+    // Pictures "decode" to the size written in the file (see testing/size_only_codec.h).
+    testscene::SizeOnlyImageCodec& m_codec = m_services.codec;
     RecordingUrlOpener m_urls;
     std::unique_ptr<Scene> scene;
     PrepareTargetFeatures* sync = nullptr;

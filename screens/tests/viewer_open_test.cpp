@@ -76,14 +76,15 @@ TEST_F(ViewerOpen, FirstPanelVideoWithoutVideosShowsTheEmptyVideoPanelHighlighte
 }
 
 TEST_F(ViewerOpen, AudioAndGalleryFirstPanelsOpenNoTextPanel) {
-    for (const char* flags : {"2011000", "4001100"}) {
+    // An empty gallery frames its empty-state text with the text panel's frame, without the text.
+    for (auto [flags, framed] : {std::pair{"2011000", false}, std::pair{"4001100", true}}) {
         SCOPED_TRACE(flags);
         PutTextTarget(*this, "X");
         modal->ReadyFilesModalWindows = false;
         Rebuild({Target("X", flags)}, {TargetRecord("X", "X")});
         Open("X");
         EXPECT_TRUE(Active("ContentButtonsPanel"));
-        EXPECT_FALSE(Active("AllPreviewPanel"));
+        EXPECT_EQ(Active("AllPreviewPanel"), framed);
         EXPECT_FALSE(Active("TextPanel"));
         EXPECT_FALSE(Active("AllVideoPanel"));
         modal->CloseContentNoActivCamera();

@@ -2,7 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
-#include "engine/scenefile/scene_loader.h"
+#include "testing/test_scene.h"
 
 namespace zeko::viewertest {
 
@@ -21,7 +21,7 @@ ViewerTest::ViewerTest()
     scene->screen().safeArea = {0, 0, 1440, 2560};
     scene->application().persistentDataPath = m_data.path();
     scene->application().temporaryCachePath = m_data.path() + "/cache";
-    auto loaded = LoadSceneFile(*scene, std::filesystem::path(ZEKO_TEST_ASSETS_DIR) / "scene/main.yaml");
+    auto loaded = testscene::LoadScene(*scene, testscene::SceneSource::AppScene);
     if (!loaded) ADD_FAILURE() << loaded.error();
 
     Element* systems = scene->Find("Systems");

@@ -23,7 +23,7 @@
 #include "engine/ui_scroll.h"
 #include "engine/web_view.h"
 #include "screens/modal_window.h"
-#include "screens/tests/size_only_codec.h"
+#include "testing/size_only_codec.h"
 #include "screens/video_player_control.h"
 #include "sync/prepare_target_features.h"
 
@@ -75,7 +75,7 @@ public:
         const std::string text = "PNG " + std::to_string(t.width) + "x" + std::to_string(t.height);
         return std::vector<std::uint8_t>(text.begin(), text.end());
     }
-    screentest::SizeOnlyImageCodec inner;
+    testscene::SizeOnlyImageCodec inner;
 };
 
 class ViewerTest : public ::testing::Test {

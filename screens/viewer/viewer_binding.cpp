@@ -22,8 +22,6 @@ void ModalWindow::BindViewer(Element& root) {
     PDFListScrollbar = v.Element("PDFListScrollbar");
     VideoPanel = v.Element("VideoPanel");
     VideoPlayerRawImage = v.Element("VideoPlayerRawImage");
-    ARFArtworkImage = v.AspectRatioFitter("ARFArtworkImage");
-    GalleryPanel = v.Element("GalleryPanel");
     TargetPasswordPanel = v.Element("TargetPasswordPanel");
     PasswordTopImagePanel = v.Image("PasswordTopImagePanel");
     ARFTargetPasswordTopImagePanel = v.AspectRatioFitter("ARFTargetPasswordTopImagePanel");

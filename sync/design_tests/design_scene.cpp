@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/log.h"
-#include "engine/scenefile/scene_loader.h"
 
 namespace zeko::designtest {
 
@@ -55,14 +54,6 @@ HttpTransferPtr FileOnlyHttp::Fail(const std::string& url) {
     auto transfer = std::make_shared<HttpTransfer>(url);
     transfer->Finish({true, 0, "Could not connect to server", "", 0});
     return transfer;
-}
-
-Result<std::shared_ptr<Texture>> NamingImageCodec::Decode(const std::vector<std::uint8_t>&, std::string source) {
-    return Texture::Create(2, 2, std::move(source));
-}
-
-Result<std::shared_ptr<Texture>> NamingImageCodec::DecodeFile(const std::string& path) {
-    return Texture::Create(2, 2, "file://" + path);
 }
 
 DesignApp FullDesign() {
@@ -140,7 +131,7 @@ DesignScene::DesignScene() {
         if (level == LogLevel::Error) errors.emplace_back(line);
     });
     SetConsoleLog(false);
-    auto loaded = LoadSceneFile(scene, std::filesystem::path(ZEKO_DESIGN_ASSETS_DIR) / "scene/main.yaml");
+    auto loaded = testscene::LoadScene(scene, testscene::SceneSource::AppScene);
     EXPECT_TRUE(loaded.ok()) << loaded.error();
 
     SyncSettings settings;

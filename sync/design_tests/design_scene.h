@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "common/tests/temp_folder.h"
-#include "engine/headless_services.h"
 #include "engine/http.h"
 #include "engine/scene.h"
 #include "engine/ui_graphics.h"
@@ -17,6 +16,7 @@
 #include "screens/person_target_panel.h"
 #include "sync/design_app_client.h"
 #include "sync/prepare_target_features.h"
+#include "testing/test_scene.h"
 
 namespace zeko::designtest {
 
@@ -36,14 +36,6 @@ public:
 
 private:
     static HttpTransferPtr Fail(const std::string& url);
-};
-
-// Any bytes decode to a small picture named after its address.
-class NamingImageCodec final : public ImageCodec {
-public:
-    Result<std::shared_ptr<Texture>> Decode(const std::vector<std::uint8_t>&, std::string source) override;
-    Result<std::shared_ptr<Texture>> DecodeFile(const std::string& path) override;
-    Result<std::vector<std::uint8_t>> EncodePng(const Texture&) override { return Error{"not in these tests"}; }
 };
 
 // Every switch on, every colour, label, font and picture set; the pictures exist in the design
@@ -70,11 +62,10 @@ protected:
     void PutDesignFile(const std::string& name, const std::string& bytes) const;
 
     testing::TempFolder data;
-    HeadlessTextMeasurer text;
-    HeadlessSpriteLibrary sprites;
-    NamingImageCodec codec;
+    // Pictures decode without pixels, named after their address (testing/size_only_codec.h).
+    testscene::HeadlessServices services;
     FileOnlyHttp http;
-    Scene scene{Services{&text, &sprites, &codec, nullptr}};
+    Scene scene{services.Get()};
     PrepareTargetFeatures* sync = nullptr;
     ModalWindow modalWindow;
     PanelMultiApp panelMultiApp;

@@ -2,7 +2,7 @@
 // reference width like the app's scene: the home panel with its pager and tile lists, the person
 // and favourites lists, the route panel, the text panels, the scan help, the viewer bar, the
 // navigation bar, the menu and the top bar.
-#include "screens/tests/screen_test_scene.h"
+#include "testing/screen_test_scene.h"
 
 #include <vector>
 

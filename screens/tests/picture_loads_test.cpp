@@ -1,0 +1,170 @@
+// The viewer's picture loads with real components: SDL_image decoding real picture files on the
+// worker threads, and libcurl fetching server pictures from a loopback server into the cache.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "common/tests/temp_folder.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/http/tests/loopback_server.h"
+#include "platform/images/sdl_image_codec.h"
+#include "screens/picture_loads.h"
+#include "testing/size_only_codec.h"
+
+namespace zeko {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string PngBytes(int width, int height) {
+    platform::SdlImageCodec codec;
+    auto texture = Texture::Create(width, height, "made");
+    for (std::size_t i = 0; i < texture->rgba.size(); ++i) texture->rgba[i] = std::uint8_t(i * 7);
+    auto png = codec.EncodePng(*texture);
+    EXPECT_TRUE(png.ok()) << png.error();
+    return png ? std::string(png->begin(), png->end()) : std::string();
+}
+
+// Pumps the client and the loads until `finished` holds; the network counts real time, so the
+// bound is a generous wall-clock one that only a hang reaches.
+bool PumpUntil(PictureLoads& loads, HttpClient* http, const std::function<bool()>& finished) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end) {
+        if (http) http->Pump();
+        loads.WaitForDecodes(100ms);
+        loads.Pump();
+        if (finished()) return true;
+        if (http) http->WaitForActivity(20ms);
+    }
+    return false;
+}
+
+TEST(PictureLoads, RealPicturesDecodeAndDamagedOnesFailWithTheirFile) {
+    testing::TempFolder folder;
+    const std::string png = PngBytes(320, 200);
+    testing::PutFile(folder / "good.png", png);
+    testing::PutFile(folder / "truncated.png", png.substr(0, png.size() / 2));
+    testing::PutFile(folder / "garbage.jpg", "this is no picture at all");
+    testing::PutFile(folder / "empty.jpg", "");
+    platform::SdlImageCodec codec;
+    PictureLoads loads(&codec, nullptr, folder / "cache");
+    std::vector<ImageLoaderPtr> loaders;
+    for (const char* name : {"good.png", "truncated.png", "garbage.jpg", "empty.jpg", "missing.jpg"})
+        loaders.push_back(StartImageLoader("file://" + folder / name));
+    loads.StartAll(loaders, LoadPriority::Foreground);
+    ASSERT_TRUE(PumpUntil(loads, nullptr, [&] {
+        return std::all_of(loaders.begin(), loaders.end(), [](const ImageLoaderPtr& l) { return l->done(); });
+    }));
+
+    ASSERT_TRUE(loaders[0]->picture()) << loaders[0]->error();
+    EXPECT_EQ(loaders[0]->picture()->width, 320);
+    EXPECT_EQ(loaders[0]->picture()->height, 200);
+    EXPECT_EQ(loaders[0]->picture()->rgba.size(), 320u * 200 * 4);
+    EXPECT_EQ(loaders[0]->picture()->source, loaders[0]->address());
+    for (std::size_t k = 1; k <= 3; ++k) {
+        EXPECT_FALSE(loaders[k]->picture()) << loaders[k]->address();
+        EXPECT_NE(loaders[k]->error().find(loaders[k]->LocalPath()), std::string::npos) << loaders[k]->error();
+    }
+    EXPECT_EQ(loaders[4]->error(), ImageLoader::kNotFound);
+    EXPECT_EQ(loads.HeldBytes(), 320 * 200 * 4);
+    loaders[0]->Release();
+    EXPECT_EQ(loads.HeldBytes(), 0);
+}
+
+TEST(PictureLoads, ServerPicturesAreFetchedIntoTheCacheOnceAndFailuresEndTheLoad) {
+    testing::TempFolder folder;
+    const std::string png = PngBytes(64, 48);
+    std::atomic<int> served{0};
+    testing::LoopbackServer server;
+    server.server().Get("/pictures/a.png", [&](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content(png, "image/png");
+    });
+    // Announces the whole picture, sends half of it and drops the connection.
+    server.server().Get("/pictures/cut.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(png.size(), "image/png", [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset > 0) return false;
+            sink.write(png.data(), png.size() / 2);
+            return true;
+        });
+    });
+    server.Start();
+    CurlHttpClient http;
+    platform::SdlImageCodec codec;
+    PictureLoads loads(&codec, &http, folder / "cache");
+    auto good = StartImageLoader(server.Base() + "/pictures/a.png");
+    auto missing = StartImageLoader(server.Base() + "/pictures/missing.png");
+    auto cut = StartImageLoader(server.Base() + "/pictures/cut.png");
+    loads.StartAll({good, missing, cut}, LoadPriority::Foreground);
+    ASSERT_TRUE(PumpUntil(loads, &http, [&] { return good->done() && missing->done() && cut->done(); }));
+
+    ASSERT_TRUE(good->picture()) << good->error();
+    EXPECT_EQ(good->picture()->width, 64);
+    EXPECT_EQ(good->picture()->source, good->address());
+    EXPECT_EQ(testing::FileBytes(loads.CachePathOf(good->address())), png);
+    EXPECT_FALSE(missing->picture());
+    EXPECT_NE(missing->error().find("404"), std::string::npos) << missing->error();
+    EXPECT_FALSE(cut->picture());
+    EXPECT_FALSE(cut->error().empty());
+    EXPECT_FALSE(std::filesystem::exists(loads.CachePathOf(cut->address())));
+    EXPECT_FALSE(std::filesystem::exists(loads.CachePathOf(missing->address())));
+
+    // Released and asked for again, the picture comes from the cache.
+    good->Release();
+    loads.Start(good, LoadPriority::Foreground);
+    ASSERT_TRUE(PumpUntil(loads, &http, [&] { return good->done(); }));
+    EXPECT_TRUE(good->picture());
+    EXPECT_EQ(served.load(), 1);
+}
+
+TEST(PictureLoads, TheBudgetHoldsBackgroundDecodesButNeverTheOpenTargets) {
+    testing::TempFolder folder;
+    for (const char* name : {"a", "b", "c"}) testing::PutFile(folder / (std::string(name) + ".jpg"), "800 600");
+    testscene::SizeOnlyImageCodec codec;
+    // Room for one decoded picture, with one worker so that the order is fixed.
+    PictureLoads loads(&codec, nullptr, folder / "cache", 1, 800 * 600 * 4);
+    auto a = StartImageLoader("file://" + folder / "a.jpg");
+    auto b = StartImageLoader("file://" + folder / "b.jpg");
+    auto c = StartImageLoader("file://" + folder / "c.jpg");
+    loads.StartAll({a, b}, LoadPriority::Background);
+    ASSERT_TRUE(PumpUntil(loads, nullptr, [&] { return a->done(); }));
+    ASSERT_TRUE(loads.WaitForDecodes(20s));
+    loads.Pump();
+    EXPECT_FALSE(b->done());
+    EXPECT_TRUE(b->loading());
+
+    loads.Start(c, LoadPriority::Foreground);
+    ASSERT_TRUE(PumpUntil(loads, nullptr, [&] { return c->done(); }));
+    EXPECT_TRUE(c->picture());
+    EXPECT_FALSE(b->done());
+
+    // Released pictures make room for the background queue again.
+    a->Release();
+    c->Release();
+    ASSERT_TRUE(PumpUntil(loads, nullptr, [&] { return b->done(); }));
+    EXPECT_TRUE(b->picture());
+    EXPECT_EQ(loads.HeldBytes(), 800 * 600 * 4);
+}
+
+TEST(PictureLoads, LoadersDroppedOrReleasedWhileDecodingGetNothingAndLeaveNoBytesCounted) {
+    testing::TempFolder folder;
+    testing::PutFile(folder / "a.jpg", "800 600");
+    testscene::SizeOnlyImageCodec codec;
+    PictureLoads loads(&codec, nullptr, folder / "cache", 1);
+    auto released = StartImageLoader("file://" + folder / "a.jpg");
+    auto dropped = StartImageLoader("file://" + folder / "a.jpg");
+    loads.StartAll({released, dropped}, LoadPriority::Foreground);
+    released->Release();
+    dropped.reset();
+    ASSERT_TRUE(loads.WaitForDecodes(20s));
+    loads.Pump();
+    EXPECT_FALSE(released->done());
+    EXPECT_FALSE(released->picture());
+    EXPECT_EQ(loads.HeldBytes(), 0);
+}
+
+} // namespace
+} // namespace zeko
