@@ -9,13 +9,25 @@ namespace zeko::platform {
 namespace {
 
 constexpr std::string_view kWindowIcon = "ZEKOApp";
+// How long a window's frame waits for built-in pictures still being drawn; the rest comes a
+// frame later. Offscreen frames are screenshots and wait for all of them.
+constexpr std::chrono::milliseconds kWindowPictureWait{8};
+
+SpriteLibraryOptions SpriteOptions(const PlatformOptions& options) {
+    SpriteLibraryOptions sprites;
+    sprites.cacheFolder = options.cacheFolder;
+    sprites.buildVersion = options.buildVersion;
+    return sprites;
+}
 
 } // namespace
 
 PlatformApp::PlatformApp(const PlatformOptions& options, Uint32 sdlSystems)
     : m_sdlSystems(sdlSystems),
-      m_sprites((std::filesystem::path(options.assetsFolder) / "sprites").string()),
-      m_urls(options.urls) {}
+      m_sprites((std::filesystem::path(options.assetsFolder) / "sprites").string(), SpriteOptions(options)),
+      m_urls(options.urls) {
+    m_images.SetBuiltinPictures(&m_sprites);
+}
 
 PlatformApp::~PlatformApp() {
     // Everything drawn through SDL goes before SDL itself.
@@ -45,6 +57,7 @@ Result<std::unique_ptr<PlatformApp>> PlatformApp::Create(const PlatformOptions& 
         app->m_sprites.Get(kWindowIcon);
         if (SurfacePtr icon = app->m_sprites.Rasterise(kWindowIcon, 64, 64)) SDL_SetWindowIcon(app->m_window->window(), icon.get());
         app->m_windowRenderer = std::make_unique<Renderer>(app->m_window->renderer(), app->m_text, &app->m_sprites);
+        app->m_windowRenderer->SetPictureWait(kWindowPictureWait);
     } else if (auto canvas = app->EnsureCanvas(options.width, options.height); !canvas) {
         return Error{canvas.error()};
     }
