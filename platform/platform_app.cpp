@@ -58,8 +58,11 @@ Result<std::unique_ptr<PlatformApp>> PlatformApp::Create(const PlatformOptions& 
         if (SurfacePtr icon = app->m_sprites.Rasterise(kWindowIcon, 64, 64)) SDL_SetWindowIcon(app->m_window->window(), icon.get());
         app->m_windowRenderer = std::make_unique<Renderer>(app->m_window->renderer(), app->m_text, &app->m_sprites);
         app->m_windowRenderer->SetPictureWait(kWindowPictureWait);
-    } else if (auto canvas = app->EnsureCanvas(options.width, options.height); !canvas) {
-        return Error{canvas.error()};
+    } else {
+        // The canvas is made by the first frame drawn: an app that never draws one (headless
+        // without screenshots) never holds its pixels.
+        app->m_headlessWidth = options.width;
+        app->m_headlessHeight = options.height;
     }
     if (!std::filesystem::is_directory(app->m_sprites.folder()))
         LogError("Platform: the sprites folder " + app->m_sprites.folder() + " does not exist; built-in pictures show the fallback");
@@ -93,8 +96,8 @@ void PlatformApp::ApplyScreen(Screen& screen) {
     if (m_window) {
         UpdateView(screen);
     } else {
-        screen.width = m_canvas->width();
-        screen.height = m_canvas->height();
+        screen.width = m_canvas ? m_canvas->width() : m_headlessWidth;
+        screen.height = m_canvas ? m_canvas->height() : m_headlessHeight;
         screen.safeArea = {0, 0, float(screen.width), float(screen.height)};
     }
     m_text.SetScale(screen.ScaleFactor());
@@ -146,6 +149,7 @@ Result<void> PlatformApp::SaveScreenshot(const std::string& path) {
         if (auto canvas = EnsureCanvas(m_lastWidth, m_lastHeight); !canvas) return canvas;
         m_canvasRenderer->Render(m_lastFrame, m_lastClear);
     }
+    if (!m_canvas) return Error{"no frame has been drawn yet"};
     return m_canvas->SavePng(path);
 }
 

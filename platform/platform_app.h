@@ -92,6 +92,7 @@ private:
     std::vector<DrawCommand> m_lastFrame;
     Color m_lastClear = Color::Black();
     int m_lastWidth = 0, m_lastHeight = 0;
+    int m_headlessWidth = 0, m_headlessHeight = 0;
 };
 
 } // namespace zeko::platform
