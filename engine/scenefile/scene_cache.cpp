@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -86,6 +87,18 @@ std::string EncodeCacheFile(const std::string& text, const NodeTree& tree) {
     h.formCheck = Fnv(form, kCheckSeed);
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
     return bytes + form;
+}
+
+void SweepCacheTemporaries(const std::filesystem::path& cacheFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(cacheFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".tmp") continue;
+        std::error_code timeError;
+        auto written = fs::last_write_time(it->path(), timeError);
+        if (!timeError && now - written > std::chrono::minutes(1)) fs::remove(it->path(), timeError);
+    }
 }
 
 std::filesystem::path CacheFileOf(const std::string& text, const std::filesystem::path& cacheFolder) {

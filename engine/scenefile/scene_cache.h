@@ -14,6 +14,9 @@ namespace zeko::scenefile {
 // The parsed form of `text` (a scene file's contents); with an empty folder nothing is kept.
 ParsedYaml ParseCached(const std::string& text, const std::filesystem::path& cacheFolder);
 
+// Removes the temporary files of writers killed while writing (older than a minute).
+void SweepCacheTemporaries(const std::filesystem::path& cacheFolder);
+
 // The bytes of the cache file that holds `tree` as the form of `text`.
 std::string EncodeCacheFile(const std::string& text, const NodeTree& tree);
 

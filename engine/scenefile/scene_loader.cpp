@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "engine/scenefile/diagnostics.h"
+#include "engine/scenefile/scene_cache.h"
 #include "engine/scenefile/element_builder.h"
 #include "engine/scenefile/scene_file_set.h"
 
@@ -37,6 +38,7 @@ Result<std::vector<Element*>> Build(Scene& scene, scenefile::SceneFileSet& files
 
 Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent,
                                             const std::filesystem::path& cacheFolder) {
+    if (!cacheFolder.empty()) scenefile::SweepCacheTemporaries(cacheFolder);
     scenefile::Diagnostics diagnostics;
     scenefile::SceneFileSet files(diagnostics, cacheFolder);
     const scenefile::SceneFile* main = files.LoadFile(file);

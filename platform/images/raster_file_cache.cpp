@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -110,7 +112,44 @@ SurfacePtr RasterFileCache::Read(std::string_view key) const {
         sum = Checksum(key, packed.data(), packed.size());
     }
     if (sum != header.checksum) return reject("checksum mismatch");
+    // Read means used: the sweep keeps what is read and drops what is not.
+    std::error_code ec;
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
     return picture;
+}
+
+void RasterFileCache::Sweep(std::uintmax_t budgetBytes) const {
+    if (m_folder.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    struct Kept {
+        fs::path path;
+        fs::file_time_type used;
+        std::uintmax_t bytes;
+    };
+    std::vector<Kept> pictures;
+    std::uintmax_t total = 0;
+    for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        auto used = fs::last_write_time(path, ec);
+        if (ec) continue;
+        if (path.extension() == ".tmp") {
+            if (now - used > std::chrono::minutes(1)) fs::remove(path, ec);
+        } else if (path.extension() == ".raster") {
+            auto bytes = fs::file_size(path, ec);
+            if (ec) continue;
+            pictures.push_back({path, used, bytes});
+            total += bytes;
+        }
+        ec.clear();
+    }
+    std::sort(pictures.begin(), pictures.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    for (const Kept& k : pictures) {
+        if (total <= budgetBytes) break;
+        fs::remove(k.path, ec);
+        total -= k.bytes;
+    }
 }
 
 bool RasterFileCache::Write(std::string_view key, const SDL_Surface& picture) const {

@@ -24,6 +24,10 @@ public:
     // Stores an ARGB8888 picture under `key`; false (and logged once) when the folder refuses it.
     bool Write(std::string_view key, const SDL_Surface& picture) const;
 
+    // Removes temporary files older than a minute (a writer killed mid-write) and, while the
+    // pictures pass `budgetBytes`, the ones read or written longest ago.
+    void Sweep(std::uintmax_t budgetBytes) const;
+
     const std::filesystem::path& folder() const { return m_folder; }
     std::filesystem::path FileOf(std::string_view key) const;
 

@@ -1,6 +1,7 @@
 #include "platform/images/sprite_rasteriser.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <SDL_image.h>
 
@@ -32,6 +33,7 @@ RasterResult SpriteRasteriser::Take(const std::string& key, std::shared_ptr<cons
     std::lock_guard lock(m_mutex);
     if (auto it = m_ready.find(key); it != m_ready.end()) {
         RasterResult result{RasterState::Ready, std::move(it->second)};
+        m_readyBytes -= std::size_t(result.picture->pitch) * std::size_t(result.picture->h);
         m_ready.erase(it);
         return result;
     }
@@ -59,6 +61,9 @@ SpriteRasteriser::Counts SpriteRasteriser::counts() const {
 }
 
 void SpriteRasteriser::Work() {
+    // One worker tidies the folder first: what kills left half-written, and the least recently
+    // used pictures beyond the budget (other sizes, other builds).
+    if (m_sweepOnce.exchange(false)) m_files.Sweep(kFolderBudgetBytes);
     for (;;) {
         Job job;
         {
@@ -71,12 +76,28 @@ void SpriteRasteriser::Work() {
         SurfacePtr picture = Make(job);
         {
             std::lock_guard lock(m_mutex);
-            if (picture) m_ready[job.key] = std::move(picture);
+            if (picture) KeepReady(job.key, std::move(picture));
             else m_failed.insert(job.key);
             m_pending.erase(job.key);
         }
         m_done.notify_all();
     }
+}
+
+void SpriteRasteriser::KeepReady(const std::string& key, SurfacePtr picture) {
+    m_readyBytes += std::size_t(picture->pitch) * std::size_t(picture->h);
+    m_ready[key] = std::move(picture);
+    m_readyOrder.push_back(key);
+    while (m_readyBytes > kReadyBudgetBytes && !m_readyOrder.empty()) {
+        auto it = m_ready.find(m_readyOrder.front());
+        m_readyOrder.pop_front();
+        if (it == m_ready.end() || m_ready.size() == 1) continue;
+        m_readyBytes -= std::size_t(it->second->pitch) * std::size_t(it->second->h);
+        m_ready.erase(it);
+    }
+    // The order only needs the keys still waiting.
+    if (m_readyOrder.size() > 4 * m_ready.size() + 16)
+        std::erase_if(m_readyOrder, [this](const std::string& k) { return !m_ready.count(k); });
 }
 
 SurfacePtr SpriteRasteriser::Make(const Job& job) {

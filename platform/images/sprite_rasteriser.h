@@ -4,6 +4,7 @@
 //
 //   auto result = rasteriser.Take(key, svg, 96, 96);   // main thread, each frame that draws it
 //   if (result.state == RasterState::Pending) ... draw without it; rasteriser.WaitForPending(deadline)
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -21,6 +22,10 @@
 namespace zeko::platform {
 
 enum class RasterState { Ready, Pending, Failed };
+
+// What pictures made and not taken may hold; the folder's files beyond their budget are removed.
+inline constexpr std::size_t kReadyBudgetBytes = std::size_t(64) << 20;
+inline constexpr std::uintmax_t kFolderBudgetBytes = std::uintmax_t(256) << 20;
 
 struct RasterResult {
     RasterState state = RasterState::Pending;
@@ -58,6 +63,7 @@ private:
         int width = 0, height = 0;
     };
     void Work();
+    void KeepReady(const std::string& key, SurfacePtr picture);
     SurfacePtr Make(const Job& job);
 
     RasterFileCache m_files;
@@ -66,10 +72,15 @@ private:
     std::condition_variable m_done;   // the main thread: a job finished
     std::deque<Job> m_queue;
     std::set<std::string> m_pending;   // queued or being made, by key
+    // Made and not yet taken, oldest first; a picture no frame takes any more goes once the
+    // bytes waiting pass the budget (it is read from its file if asked for again).
     std::map<std::string, SurfacePtr> m_ready;
+    std::deque<std::string> m_readyOrder;
+    std::size_t m_readyBytes = 0;
     std::set<std::string> m_failed;
     Counts m_counts;
     bool m_stop = false;
+    std::atomic<bool> m_sweepOnce{true};
     std::vector<std::thread> m_workers;
 };
 

@@ -130,6 +130,31 @@ TEST(PictureFiles, InstancesWritingTheSameKeyLeaveAWholeFile) {
     EXPECT_EQ(leftovers, 0);
 }
 
+TEST(PictureFiles, TheSweepDropsStaleTemporariesAndTheLeastRecentlyUsedBeyondTheBudget) {
+    TempDir temp;
+    RasterFileCache files(temp.path());
+    const auto now = fs::file_time_type::clock::now();
+    for (const char* key : {"Old", "Middle", "New"}) ASSERT_TRUE(files.Write(key, *Gradient(32, 32)));
+    fs::last_write_time(files.FileOf("Old"), now - std::chrono::hours(3));
+    fs::last_write_time(files.FileOf("Middle"), now - std::chrono::hours(2));
+    WriteAll(temp.path() / "Killed.raster.1-0.tmp", "half");
+    fs::last_write_time(temp.path() / "Killed.raster.1-0.tmp", now - std::chrono::minutes(5));
+    WriteAll(temp.path() / "Writing.raster.2-0.tmp", "being written");
+    const auto one = fs::file_size(files.FileOf("New"));
+    files.Sweep(2 * one + 16);
+    EXPECT_FALSE(fs::exists(files.FileOf("Old")));
+    EXPECT_TRUE(fs::exists(files.FileOf("Middle")));
+    EXPECT_TRUE(fs::exists(files.FileOf("New")));
+    EXPECT_FALSE(fs::exists(temp.path() / "Killed.raster.1-0.tmp"));
+    EXPECT_TRUE(fs::exists(temp.path() / "Writing.raster.2-0.tmp"));
+    // Reading a picture counts as using it.
+    ASSERT_TRUE(files.Read("Middle"));
+    fs::last_write_time(files.FileOf("New"), now - std::chrono::hours(1));
+    files.Sweep(one + 16);
+    EXPECT_TRUE(fs::exists(files.FileOf("Middle")));
+    EXPECT_FALSE(fs::exists(files.FileOf("New")));
+}
+
 // A frame drawn by a renderer on its own canvas with a library on `cache`.
 struct Frame {
     Frame(const std::string& sprites, const fs::path& cache, std::string build = "1")

@@ -192,6 +192,18 @@ TEST(SceneFileCache, ADamagedCacheFileIsParsedAgainAndRewritten) {
     }
 }
 
+TEST(SceneFileCache, AKillWhileWritingLeavesNothingThatIsRead) {
+    SceneFiles f;
+    f.Part("Whole");
+    LoadAndDescribe(f.main, f.cache);
+    // What a writer killed half-way leaves: a temporary file, never a cache file's own name.
+    const fs::path left = f.PartForm("Whole").string() + ".123-0.tmp";
+    WriteAll(left, ReadAll(f.PartForm("Whole")).substr(0, 20));
+    fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    EXPECT_NE(LoadAndDescribe(f.main, f.cache).find("Whole+"), std::string::npos);
+    EXPECT_FALSE(fs::exists(left));
+}
+
 TEST(SceneFileCache, AnUnwritableCacheFolderStillLoads) {
     SceneFiles f;
     f.Part("Here");
