@@ -165,32 +165,40 @@ private:
     pid_t m_server = -1;
 };
 
+// A TCP socket on a free loopback port: listening, or only bound (so that connections to it are
+// refused at once).
+struct LoopbackSocket {
+    explicit LoopbackSocket(bool listening) {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (listening) listen(fd, 16);
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~LoopbackSocket() { close(fd); }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+    int fd = -1;
+    int port = 0;
+};
+
 // A loopback listener that notes when the first bytes of a request arrive and answers every
 // request with a first-init answer of one room, then closes.
 class FirstBytesListener {
 public:
-    FirstBytesListener() {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        int yes = 1;
-        setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(m_socket, 16);
-        socklen_t length = sizeof address;
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~FirstBytesListener() { close(m_socket); }
-    int port() const { return m_port; }
+    FirstBytesListener() : m_socket(true) {}
+    int port() const { return m_socket.port; }
 
     // Waits for one connection's first bytes; their arrival time, or nullopt after `limit`.
     std::optional<Clock::time_point> WaitForRequest(std::chrono::milliseconds limit) {
         const auto end = Clock::now() + limit;
-        pollfd listening{m_socket, POLLIN, 0};
+        pollfd listening{m_socket.fd, POLLIN, 0};
         if (poll(&listening, 1, int(limit.count())) <= 0) return std::nullopt;
-        int connection = accept(m_socket, nullptr, nullptr);
+        int connection = accept(m_socket.fd, nullptr, nullptr);
         if (connection < 0) return std::nullopt;
         pollfd reading{connection, POLLIN, 0};
         std::optional<Clock::time_point> arrived;
@@ -206,29 +214,7 @@ public:
     }
 
 private:
-    int m_socket = -1;
-    int m_port = 0;
-};
-
-// A loopback port that refuses connections: bound, never listening.
-class RefusingPort {
-public:
-    RefusingPort() {
-        m_socket = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { close(m_socket); }
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
+    LoopbackSocket m_socket;
 };
 
 // Launch to the first request's bytes on the listener; the process is stopped there.
@@ -299,9 +285,9 @@ int main(int argc, char** argv) {
     const fs::path work = o.work;
     fs::remove_all(work);
     FirstBytesListener listener;
-    RefusingPort refusing;
+    LoopbackSocket refusing(false);
     const std::string listening = "127.0.0.1:" + std::to_string(listener.port());
-    const std::string refused = "127.0.0.1:" + std::to_string(refusing.port());
+    const std::string refused = "127.0.0.1:" + std::to_string(refusing.port);
     const std::string firstInit = "http://" + listening + "/?module=users&class=vantoARgoVelmorMultiRoomsCount";
 
     auto label = [&](std::size_t g, const std::string& what) {
@@ -324,6 +310,8 @@ int main(int argc, char** argv) {
                                                         (dir / "demo.png").string()}));
         TimeToExit(GuideArgs(guides[g], dir / "offline", {"--simulated-clock", "--until", "idle", "--scheme", "http://", "--host",
                                                            refused, "--screenshot", (dir / "offline.png").string()}));
+        TimeToFirstRequest(listener, GuideArgs(guides[g], dir / "first", {"--scheme", "http://", "--host", listening, "--simulated-clock",
+                                                                         "--until", "idle"}));
     }
 
     std::cout << "zeko-startup-bench: " << o.rounds << " alternating rounds\n";
