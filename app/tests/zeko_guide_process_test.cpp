@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +19,10 @@ using nlohmann::json;
 class AppProcess : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps two test runs on one machine (two checkouts, two CI jobs) apart.
         m_dir = std::filesystem::temp_directory_path() /
-                ("zeko_guide_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("zeko_guide_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
