@@ -100,6 +100,8 @@ int RunApp(int argc, const char* const* argv) {
         platformOptions.height = o.screen->height;
     }
     platformOptions.assetsFolder = AssetsDir().string();
+    platformOptions.cacheFolder = settings->cacheDir.string();
+    platformOptions.buildVersion = ZEKO_APP_VERSION;
     platformOptions.urls = headless ? platform::UrlOpenMode::DryRun : platform::UrlOpenMode::Launch;
     auto platform = platform::PlatformApp::Create(platformOptions);
     if (!platform) {

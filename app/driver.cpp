@@ -1,5 +1,7 @@
 #include "app/driver.h"
 
+#include <malloc.h>
+
 #include "app/element_target.h"
 #include "app/scene_dump.h"
 #include "engine/scene.h"
@@ -34,6 +36,9 @@ void Driver::Frame(std::vector<PointerInput> pointers) {
     m_scene.Frame(m_pacer.BeginFrame(m_scene.application().targetFrameRate));
     m_frontend.Present(m_scene);
     m_quietFrames = Quiet() ? m_quietFrames + 1 : 0;
+    // Once the work of a busy spell (a sync, a rebuild) is over, the memory it freed goes back to
+    // the system instead of staying in the allocator's free lists for the rest of the run.
+    if (m_quietFrames == kIdleFrames) malloc_trim(0);
     m_pacer.EndFrame(m_scene.application().targetFrameRate);
 }
 

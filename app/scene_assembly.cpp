@@ -29,7 +29,9 @@ std::filesystem::path AssetsDir() {
 
 Result<std::unique_ptr<SceneAssembly>> SceneAssembly::Assemble(Scene& scene, const Settings& settings,
                                                                const std::filesystem::path& assetsDir, HttpClient* http) {
-    auto loaded = LoadSceneFile(scene, assetsDir / kMainScene);
+    // Each scene file is parsed once; later starts read its parsed form from the cache folder.
+    const std::filesystem::path parsedForms = settings.cacheDir.empty() ? std::filesystem::path() : settings.cacheDir / "scenes";
+    auto loaded = LoadSceneFile(scene, assetsDir / kMainScene, nullptr, parsedForms);
     if (!loaded) return Error{"the scene files have problems:\n" + loaded.error()};
     std::unique_ptr<SceneAssembly> assembly(new SceneAssembly());
     if (auto r = assembly->CreateDeviceComponents(scene); !r) return Error{r.error()};

@@ -9,13 +9,25 @@ namespace zeko::platform {
 namespace {
 
 constexpr std::string_view kWindowIcon = "ZEKOApp";
+// How long a window's frame waits for built-in pictures still being drawn; the rest comes a
+// frame later. Offscreen frames are screenshots and wait for all of them.
+constexpr std::chrono::milliseconds kWindowPictureWait{8};
+
+SpriteLibraryOptions SpriteOptions(const PlatformOptions& options) {
+    SpriteLibraryOptions sprites;
+    sprites.cacheFolder = options.cacheFolder;
+    sprites.buildVersion = options.buildVersion;
+    return sprites;
+}
 
 } // namespace
 
 PlatformApp::PlatformApp(const PlatformOptions& options, Uint32 sdlSystems)
     : m_sdlSystems(sdlSystems),
-      m_sprites((std::filesystem::path(options.assetsFolder) / "sprites").string()),
-      m_urls(options.urls) {}
+      m_sprites((std::filesystem::path(options.assetsFolder) / "sprites").string(), SpriteOptions(options)),
+      m_urls(options.urls) {
+    m_images.SetBuiltinPictures(&m_sprites);
+}
 
 PlatformApp::~PlatformApp() {
     // Everything drawn through SDL goes before SDL itself.
@@ -45,8 +57,12 @@ Result<std::unique_ptr<PlatformApp>> PlatformApp::Create(const PlatformOptions& 
         app->m_sprites.Get(kWindowIcon);
         if (SurfacePtr icon = app->m_sprites.Rasterise(kWindowIcon, 64, 64)) SDL_SetWindowIcon(app->m_window->window(), icon.get());
         app->m_windowRenderer = std::make_unique<Renderer>(app->m_window->renderer(), app->m_text, &app->m_sprites);
-    } else if (auto canvas = app->EnsureCanvas(options.width, options.height); !canvas) {
-        return Error{canvas.error()};
+        app->m_windowRenderer->SetPictureWait(kWindowPictureWait);
+    } else {
+        // The canvas is made by the first frame drawn: an app that never draws one (headless
+        // without screenshots) never holds its pixels.
+        app->m_headlessWidth = options.width;
+        app->m_headlessHeight = options.height;
     }
     if (!std::filesystem::is_directory(app->m_sprites.folder()))
         LogError("Platform: the sprites folder " + app->m_sprites.folder() + " does not exist; built-in pictures show the fallback");
@@ -80,8 +96,8 @@ void PlatformApp::ApplyScreen(Screen& screen) {
     if (m_window) {
         UpdateView(screen);
     } else {
-        screen.width = m_canvas->width();
-        screen.height = m_canvas->height();
+        screen.width = m_canvas ? m_canvas->width() : m_headlessWidth;
+        screen.height = m_canvas ? m_canvas->height() : m_headlessHeight;
         screen.safeArea = {0, 0, float(screen.width), float(screen.height)};
     }
     m_text.SetScale(screen.ScaleFactor());
@@ -133,6 +149,7 @@ Result<void> PlatformApp::SaveScreenshot(const std::string& path) {
         if (auto canvas = EnsureCanvas(m_lastWidth, m_lastHeight); !canvas) return canvas;
         m_canvasRenderer->Render(m_lastFrame, m_lastClear);
     }
+    if (!m_canvas) return Error{"no frame has been drawn yet"};
     return m_canvas->SavePng(path);
 }
 

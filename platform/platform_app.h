@@ -38,6 +38,10 @@ struct PlatformOptions {
     std::string title = "Zeko Guide";
     UrlOpenMode urls = UrlOpenMode::DryRun;   // a window usually wants Launch
     VSync vsync = VSync::On;
+    // Where pictures the platform draws are kept between launches (empty: nowhere), and the
+    // build's name in their keys.
+    std::string cacheFolder;
+    std::string buildVersion;
 };
 
 class PlatformApp {
@@ -88,6 +92,7 @@ private:
     std::vector<DrawCommand> m_lastFrame;
     Color m_lastClear = Color::Black();
     int m_lastWidth = 0, m_lastHeight = 0;
+    int m_headlessWidth = 0, m_headlessHeight = 0;
 };
 
 } // namespace zeko::platform

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +19,7 @@ using nlohmann::json;
 class AppProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The process id keeps two test runs on one machine out of each other's folders.
+        // The process id keeps two test runs on one machine (two checkouts, two CI jobs) apart.
         m_dir = std::filesystem::temp_directory_path() /
                 ("zeko_guide_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                  std::to_string(::getpid()));

@@ -65,6 +65,22 @@ void WriteRoom(synctest::ContentFolder& folder, const std::vector<RoomFile>& fil
     zeko::testing::PutFile(marker.string(), stamp);
 }
 
+namespace {
+
+// VmHWM of a running process (0 once it is gone).
+long HighWaterKib(pid_t pid) {
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!f) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(f);
+    return kib;
+}
+
+} // namespace
+
 ChildRun RunChild(const std::vector<std::string>& argv, std::chrono::milliseconds killAfter, bool quiet) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -82,22 +98,25 @@ ChildRun RunChild(const std::vector<std::string>& argv, std::chrono::millisecond
     if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
     ChildRun run;
     int status = 0;
-    rusage usage{};
-    if (killAfter.count() > 0) {
-        const auto deadline = start + killAfter;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (wait4(pid, &status, WNOHANG, &usage) == pid) goto finished;
-            usleep(500);
+    // The child's own high-water mark, read while it runs: the rusage of wait4 would also count the
+    // pages of this process that the child shared before its exec (the in-process server's).
+    long highWaterKib = 0;
+    const auto deadline = killAfter.count() > 0 ? start + killAfter : std::chrono::steady_clock::time_point::max();
+    for (;;) {
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        highWaterKib = std::max(highWaterKib, HighWaterKib(pid));
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            run.killed = true;
+            waitpid(pid, &status, 0);
+            break;
         }
-        kill(pid, SIGKILL);
-        run.killed = true;
+        usleep(500);
     }
-    wait4(pid, &status, 0, &usage);
-finished:
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.killed = run.killed && WIFSIGNALED(status);
-    run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    run.peakMegabytes = double(highWaterKib) / 1024.0;
     return run;
 }
 

@@ -60,7 +60,7 @@ struct KindReader {
     const ComponentReader::RequestReference& request;
 
     void Reference(std::string_view key, std::function<std::string(Element&)> bind) {
-        YAML::Node n = f.Take(key);
+        Node n = f.Take(key);
         if (!n.IsDefined()) return;
         if (!n.IsScalar() || n.Scalar().empty()) {
             f.Error(n, f.Label(key) + ": expected an element name or path, got " + FieldReader::Show(n));
@@ -70,7 +70,7 @@ struct KindReader {
     }
 
     void SpriteField(std::string_view key, std::shared_ptr<Sprite>& out) {
-        YAML::Node n = f.Take(key);
+        Node n = f.Take(key);
         if (!n.IsDefined()) return;
         if (n.IsNull() || (n.IsScalar() && n.Scalar() == "none")) {
             out = nullptr;
@@ -173,16 +173,16 @@ struct KindReader {
     void Read(Canvas& c) { f.Int("sortingOrder", c.sortingOrder); }
     void Read(AudioListener&) {}
     void Read(Animator& c) {
-        YAML::Node params = f.Take("parameters");
+        Node params = f.Take("parameters");
         if (params.IsDefined() && !params.IsMap()) {
             f.Error(params, f.Label("parameters") + ": expected a map of parameter: default");
         } else if (params.IsMap()) {
-            for (const auto& kv : params) {
+            for (const auto& kv : params.entries()) {
                 bool v = false;
                 if (f.ParseBool(kv.second, f.Label("parameters." + kv.first.Scalar()), v)) c.defaults[kv.first.Scalar()] = v;
             }
         }
-        YAML::Node list = f.Take("transitions");
+        Node list = f.Take("transitions");
         if (list.IsDefined() && !list.IsSequence()) {
             f.Error(list, f.Label("transitions") + ": expected a list");
             return;
@@ -203,7 +203,7 @@ struct KindReader {
         }
     }
     void ReadPose(FieldReader& t, std::string_view key, Animator::Pose& pose) {
-        YAML::Node n = t.Take(key);
+        Node n = t.Take(key);
         if (!n.IsDefined()) return;
         FieldReader p(t.diagnostics(), t.file(), t.path(), n, t.Label(key));
         Vec2 v;
@@ -240,7 +240,7 @@ bool ComponentReader::IsKind(std::string_view key) {
     return false;
 }
 
-void ComponentReader::Apply(std::string_view kind, Element& element, const YAML::Node& spec, const std::string& file,
+void ComponentReader::Apply(std::string_view kind, Element& element, const Node& spec, const std::string& file,
                             const std::string& path) {
     FieldReader f(m_diagnostics, file, path, spec, std::string(kind));
     if (!f.isMap()) return;

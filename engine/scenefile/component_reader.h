@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <yaml-cpp/yaml.h>
+#include "engine/scenefile/scene_node.h"
 
 #include "engine/element.h"
 #include "engine/services.h"
@@ -31,7 +31,7 @@ public:
     static bool IsKind(std::string_view key);
     static std::span<const std::string_view> Kinds();
     // Adds the component (or, on a template copy, changes the one it already has) from its map.
-    void Apply(std::string_view kind, Element& element, const YAML::Node& spec, const std::string& file,
+    void Apply(std::string_view kind, Element& element, const Node& spec, const std::string& file,
                const std::string& path);
 
 private:

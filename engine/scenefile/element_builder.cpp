@@ -30,7 +30,7 @@ std::string Join(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
-int LineOf(const YAML::Node& n) { return n.IsDefined() && !n.Mark().is_null() ? n.Mark().line + 1 : 0; }
+int LineOf(const Node& n) { return n.Line(); }
 
 } // namespace
 
@@ -57,14 +57,14 @@ ElementPtr ElementBuilder::BuildTemplate(const TemplateSpec& spec) {
     return e;
 }
 
-void ElementBuilder::BuildList(const SceneFile& file, const YAML::Node& list, const std::string& parentPath,
+void ElementBuilder::BuildList(const SceneFile& file, const Node& list, const std::string& parentPath,
                                std::vector<ElementPtr>& out) {
     if (!list.IsDefined() || list.IsNull()) return;
     if (!list.IsSequence()) {
         m_diagnostics.Add({file.name, LineOf(list), parentPath}, "children: expected a list of elements");
         return;
     }
-    for (const auto& item : list) {
+    for (const Node& item : list.items()) {
         if (!item.IsMap()) {
             m_diagnostics.Add({file.name, LineOf(item), parentPath},
                               "expected an element (a map with 'name'), 'include: FILE' or 'use: TEMPLATE', got " +
@@ -82,8 +82,8 @@ void ElementBuilder::BuildList(const SceneFile& file, const YAML::Node& list, co
     }
 }
 
-std::optional<std::string> ElementBuilder::ReadName(FieldReader& f, const YAML::Node& node, bool required) {
-    YAML::Node n = f.Take("name");
+std::optional<std::string> ElementBuilder::ReadName(FieldReader& f, const Node& node, bool required) {
+    Node n = f.Take("name");
     if (!n.IsDefined()) {
         if (required) f.Error(node, "an element needs a 'name'");
         return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<std::string> ElementBuilder::ReadName(FieldReader& f, const YAML::
     return n.Scalar();
 }
 
-ElementPtr ElementBuilder::BuildElement(const SceneFile& file, const YAML::Node& node, const std::string& parentPath,
+ElementPtr ElementBuilder::BuildElement(const SceneFile& file, const Node& node, const std::string& parentPath,
                                         const std::optional<std::string>& nameOverride) {
     FieldReader probe(m_diagnostics, file.name, parentPath, node, "");
     auto name = ReadName(probe, node, !nameOverride);
@@ -109,9 +109,9 @@ ElementPtr ElementBuilder::BuildElement(const SceneFile& file, const YAML::Node&
     return element;
 }
 
-ElementPtr ElementBuilder::BuildUse(const SceneFile& file, const YAML::Node& node, const std::string& parentPath) {
+ElementPtr ElementBuilder::BuildUse(const SceneFile& file, const Node& node, const std::string& parentPath) {
     FieldReader probe(m_diagnostics, file.name, parentPath, node, "");
-    YAML::Node use = probe.Take("use");
+    Node use = probe.Take("use");
     auto name = ReadName(probe, node, false);
     if (!use.IsScalar() || use.Scalar().empty()) {
         probe.Error(use, "use: expected a template name");
@@ -145,7 +145,7 @@ void ElementBuilder::ApplyFields(FieldReader& f, Element& element, const SceneFi
     ApplyTransform(f, element.rt);
     // Components in file order, so that the built element reads like its declaration.
     if (f.map().IsMap()) {
-        for (const auto& kv : f.map()) {
+        for (const auto& kv : f.map().entries()) {
             if (!kv.first.IsScalar() || !ComponentReader::IsKind(kv.first.Scalar())) continue;
             m_components.Apply(kv.first.Scalar(), element, f.Take(kv.first.Scalar()), file.name, f.path());
         }
@@ -159,8 +159,8 @@ void ElementBuilder::ApplyFields(FieldReader& f, Element& element, const SceneFi
 }
 
 void ElementBuilder::ApplyTransform(FieldReader& f, RectTransform& rt) {
-    YAML::Node anchor = f.Take("anchor");
-    YAML::Node stretch = f.Take("stretch");
+    Node anchor = f.Take("anchor");
+    Node stretch = f.Take("stretch");
     if (anchor.IsDefined() && stretch.IsDefined()) f.Error(stretch, "stretch: use either 'anchor' or 'stretch', not both");
     if (anchor.IsDefined()) {
         auto preset = std::find_if(std::begin(kPresets), std::end(kPresets),
@@ -196,7 +196,7 @@ void ElementBuilder::ApplyTransform(FieldReader& f, RectTransform& rt) {
     if (f.Vector2("offsetMax", v)) rt.SetOffsetMax(v);
     f.Float("z", rt.localZ);
 
-    YAML::Node rotation = f.Take("rotation");
+    Node rotation = f.Take("rotation");
     if (rotation.IsDefined()) {
         Vec3 e;
         bool ok = false;
@@ -210,7 +210,7 @@ void ElementBuilder::ApplyTransform(FieldReader& f, RectTransform& rt) {
         }
         if (ok) rt.localRotation = Quat::Euler(e);
     }
-    YAML::Node scale = f.Take("scale");
+    Node scale = f.Take("scale");
     if (scale.IsDefined()) {
         Vec3 s{1, 1, 1};
         bool ok = false;

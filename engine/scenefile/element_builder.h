@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include "engine/scenefile/scene_node.h"
 
 #include "engine/element.h"
 #include "engine/services.h"
@@ -27,15 +27,15 @@ public:
     ElementPtr BuildTemplate(const TemplateSpec& spec);
 
 private:
-    void BuildList(const SceneFile& file, const YAML::Node& list, const std::string& parentPath,
+    void BuildList(const SceneFile& file, const Node& list, const std::string& parentPath,
                    std::vector<ElementPtr>& out);
-    ElementPtr BuildElement(const SceneFile& file, const YAML::Node& node, const std::string& parentPath,
+    ElementPtr BuildElement(const SceneFile& file, const Node& node, const std::string& parentPath,
                             const std::optional<std::string>& nameOverride);
-    ElementPtr BuildUse(const SceneFile& file, const YAML::Node& node, const std::string& parentPath);
+    ElementPtr BuildUse(const SceneFile& file, const Node& node, const std::string& parentPath);
     // The keys an element and a template copy share: active, rect transform, components, children.
     void ApplyFields(FieldReader& f, Element& element, const SceneFile& file);
     void ApplyTransform(FieldReader& f, RectTransform& rt);
-    std::optional<std::string> ReadName(FieldReader& f, const YAML::Node& node, bool required);
+    std::optional<std::string> ReadName(FieldReader& f, const Node& node, bool required);
 
     void BeginScope();
     void EndScope(const std::vector<Element*>& roots, const std::string& scopeName);

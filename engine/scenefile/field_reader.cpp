@@ -5,14 +5,14 @@
 
 namespace zeko::scenefile {
 
-YAML::Node ChildOf(const YAML::Node& map, std::string_view key) {
+Node ChildOf(const Node& map, std::string_view key) {
     if (map.IsDefined() && map.IsMap())
-        for (const auto& kv : map)
+        for (const auto& kv : map.entries())
             if (kv.first.IsScalar() && kv.first.Scalar() == key) return kv.second;
-    return YAML::Node(YAML::NodeType::Undefined);
+    return Node();
 }
 
-FieldReader::FieldReader(Diagnostics& diagnostics, std::string file, std::string path, const YAML::Node& map,
+FieldReader::FieldReader(Diagnostics& diagnostics, std::string file, std::string path, const Node& map,
                          std::string what)
     : m_diagnostics(diagnostics), m_file(std::move(file)), m_path(std::move(path)), m_map(map),
       m_what(std::move(what)) {
@@ -21,28 +21,28 @@ FieldReader::FieldReader(Diagnostics& diagnostics, std::string file, std::string
     if (!m_isMap) Error(map, (m_what.empty() ? std::string("element") : m_what) + ": expected a map of fields, got " + Show(map));
 }
 
-YAML::Node FieldReader::Take(std::string_view key) {
+Node FieldReader::Take(std::string_view key) {
     m_taken.insert(std::string(key));
     if (m_map.IsDefined() && m_map.IsMap()) {
-        for (const auto& kv : m_map) {
+        for (const auto& kv : m_map.entries()) {
             if (kv.first.IsScalar() && kv.first.Scalar() == key) {
-                m_lastKeyLine = kv.first.Mark().is_null() ? 0 : kv.first.Mark().line + 1;
+                m_lastKeyLine = kv.first.Line();
                 return kv.second;
             }
         }
     }
-    return YAML::Node(YAML::NodeType::Undefined);
+    return Node();
 }
 
-Where FieldReader::At(const YAML::Node& n) const {
+Where FieldReader::At(const Node& n) const {
     Where w{m_file, 0, m_path};
     if (n.IsDefined() && n.IsNull() && m_lastKeyLine > 0) w.line = m_lastKeyLine;
-    else if (n.IsDefined() && !n.Mark().is_null()) w.line = n.Mark().line + 1;
-    else if (m_map.IsDefined() && !m_map.Mark().is_null()) w.line = m_map.Mark().line + 1;
+    else if (n.Line() > 0) w.line = n.Line();
+    else if (m_map.Line() > 0) w.line = m_map.Line();
     return w;
 }
 
-void FieldReader::Error(const YAML::Node& at, const std::string& message) const {
+void FieldReader::Error(const Node& at, const std::string& message) const {
     m_diagnostics.Add(At(at), message);
 }
 
@@ -50,14 +50,14 @@ std::string FieldReader::Label(std::string_view key) const {
     return m_what.empty() ? std::string(key) : m_what + "." + std::string(key);
 }
 
-std::string FieldReader::Show(const YAML::Node& n) {
+std::string FieldReader::Show(const Node& n) {
     if (!n.IsDefined() || n.IsNull()) return "nothing";
     if (n.IsScalar()) return "'" + n.Scalar() + "'";
     if (n.IsSequence()) return "a list";
     return "a map";
 }
 
-bool FieldReader::ParseFloat(const YAML::Node& n, const std::string& label, float& out) {
+bool FieldReader::ParseFloat(const Node& n, const std::string& label, float& out) {
     if (n.IsScalar()) {
         std::string_view s = n.Scalar();
         if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -72,7 +72,7 @@ bool FieldReader::ParseFloat(const YAML::Node& n, const std::string& label, floa
     return false;
 }
 
-bool FieldReader::ParseBool(const YAML::Node& n, const std::string& label, bool& out) {
+bool FieldReader::ParseBool(const Node& n, const std::string& label, bool& out) {
     // Only true and false: YAML 1.1's yes/no/on/off surprise more often than they help.
     if (n.IsScalar() && (n.Scalar() == "true" || n.Scalar() == "false")) {
         out = n.Scalar() == "true";
@@ -83,7 +83,7 @@ bool FieldReader::ParseBool(const YAML::Node& n, const std::string& label, bool&
 }
 
 bool FieldReader::Float(std::string_view key, float& out, Range range) {
-    YAML::Node n = Take(key);
+    Node n = Take(key);
     if (!n.IsDefined()) return false;
     float v = 0;
     if (!ParseFloat(n, Label(key), v)) return false;
@@ -96,7 +96,7 @@ bool FieldReader::Float(std::string_view key, float& out, Range range) {
 }
 
 bool FieldReader::Int(std::string_view key, int& out, int min) {
-    YAML::Node n = Take(key);
+    Node n = Take(key);
     if (!n.IsDefined()) return false;
     if (n.IsScalar()) {
         const std::string& s = n.Scalar();
@@ -116,12 +116,12 @@ bool FieldReader::Int(std::string_view key, int& out, int min) {
 }
 
 bool FieldReader::Bool(std::string_view key, bool& out) {
-    YAML::Node n = Take(key);
+    Node n = Take(key);
     return n.IsDefined() && ParseBool(n, Label(key), out);
 }
 
 bool FieldReader::String(std::string_view key, std::string& out) {
-    YAML::Node n = Take(key);
+    Node n = Take(key);
     if (!n.IsDefined()) return false;
     if (n.IsNull()) {
         out.clear();
@@ -136,7 +136,7 @@ bool FieldReader::String(std::string_view key, std::string& out) {
 }
 
 bool FieldReader::Vector2(std::string_view key, Vec2& out) {
-    YAML::Node n = Take(key);
+    Node n = Take(key);
     if (!n.IsDefined()) return false;
     if (!n.IsSequence() || n.size() != 2) {
         Error(n, Label(key) + ": expected [x, y], got " + Show(n));
@@ -149,7 +149,7 @@ bool FieldReader::Vector2(std::string_view key, Vec2& out) {
 }
 
 bool FieldReader::Colour(std::string_view key, Color& out) {
-    YAML::Node n = Take(key);
+    Node n = Take(key);
     if (!n.IsDefined()) return false;
     if (n.IsNull()) {
         Error(n, Label(key) + ": expected a colour such as \"#RRGGBB\" or \"#RRGGBBAA\" in quotes "
@@ -170,7 +170,7 @@ void FieldReader::Finish(std::string_view noun) {
     if (!m_map.IsMap()) return;
     std::string known;
     for (auto& k : m_taken) known += (known.empty() ? "" : ", ") + k;
-    for (const auto& kv : m_map) {
+    for (const auto& kv : m_map.entries()) {
         std::string key = kv.first.IsScalar() ? kv.first.Scalar() : std::string();
         if (m_taken.count(key)) continue;
         std::string where = m_what.empty() ? "element" : m_what;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <yaml-cpp/yaml.h>
+#include "engine/scenefile/scene_node.h"
 
 #include "engine/math.h"
 #include "engine/scenefile/diagnostics.h"
@@ -14,7 +14,7 @@ namespace zeko::scenefile {
 
 // The value of key in map; an undefined node when map is no map or lacks the key. (yaml-cpp's
 // operator[] gives an invalid node for a missing key, which throws when asked anything.)
-YAML::Node ChildOf(const YAML::Node& map, std::string_view key);
+Node ChildOf(const Node& map, std::string_view key);
 
 template <class E>
 struct EnumName {
@@ -32,17 +32,17 @@ struct Range {
 class FieldReader {
 public:
     // `what` prefixes the keys in messages ("image" gives "image.color"); empty for element keys.
-    FieldReader(Diagnostics& diagnostics, std::string file, std::string path, const YAML::Node& map,
+    FieldReader(Diagnostics& diagnostics, std::string file, std::string path, const Node& map,
                 std::string what);
 
     const std::string& file() const { return m_file; }
     const std::string& path() const { return m_path; }
     Diagnostics& diagnostics() const { return m_diagnostics; }
     bool isMap() const { return m_isMap; }
-    const YAML::Node& map() const { return m_map; }
+    const Node& map() const { return m_map; }
 
     // The value of key, marked as read; an undefined node when absent.
-    YAML::Node Take(std::string_view key);
+    Node Take(std::string_view key);
 
     bool Float(std::string_view key, float& out, Range range = {});
     bool Int(std::string_view key, int& out, int min = std::numeric_limits<int>::min());
@@ -53,7 +53,7 @@ public:
 
     template <class E, std::size_t N>
     bool Enum(std::string_view key, E& out, const EnumName<E> (&names)[N]) {
-        YAML::Node n = Take(key);
+        Node n = Take(key);
         if (!n.IsDefined()) return false;
         std::string known;
         if (n.IsScalar()) {
@@ -70,13 +70,13 @@ public:
     }
 
     // Value parsers for nodes found elsewhere (inside sequences, nested maps).
-    bool ParseFloat(const YAML::Node& n, const std::string& label, float& out);
-    bool ParseBool(const YAML::Node& n, const std::string& label, bool& out);
+    bool ParseFloat(const Node& n, const std::string& label, float& out);
+    bool ParseBool(const Node& n, const std::string& label, bool& out);
 
-    Where At(const YAML::Node& n) const;
-    void Error(const YAML::Node& at, const std::string& message) const;
+    Where At(const Node& n) const;
+    void Error(const Node& at, const std::string& message) const;
     std::string Label(std::string_view key) const;
-    static std::string Show(const YAML::Node& n);
+    static std::string Show(const Node& n);
 
     // Reports the keys nobody took, naming the keys that were asked for (the known ones).
     // `noun` names what an unknown key could have meant ("key or component" for elements).
@@ -86,7 +86,7 @@ private:
     Diagnostics& m_diagnostics;
     std::string m_file;
     std::string m_path;
-    YAML::Node m_map;
+    Node m_map;
     std::string m_what;
     bool m_isMap = false;
     std::set<std::string, std::less<>> m_taken;

@@ -5,14 +5,15 @@
 #include <sstream>
 
 #include "engine/scenefile/field_reader.h"
+#include "engine/scenefile/scene_cache.h"
 
 namespace zeko::scenefile {
 
 namespace {
 
-int LineOf(const YAML::Node& n) { return n.IsDefined() && !n.Mark().is_null() ? n.Mark().line + 1 : 0; }
+int LineOf(const Node& n) { return n.Line(); }
 
-bool IsItemWithKey(const YAML::Node& item, const char* key) { return ChildOf(item, key).IsDefined(); }
+bool IsItemWithKey(const Node& item, const char* key) { return ChildOf(item, key).IsDefined(); }
 
 } // namespace
 
@@ -39,14 +40,14 @@ const SceneFile* SceneFileSet::LoadText(std::string_view yaml, std::string name,
 
 const SceneFile* SceneFileSet::Parse(const std::string& text, std::string name, std::filesystem::path dir,
                                      const std::filesystem::path& key) {
-    YAML::Node root;
-    try {
-        root = YAML::Load(text);
-    } catch (const YAML::Exception& e) {
-        m_diagnostics.Add({name, e.mark.is_null() ? 0 : e.mark.line + 1, {}}, "not valid YAML: " + e.msg);
+    ParsedYaml parsed = key.empty() ? ParseYaml(text) : ParseCached(text, m_cacheFolder);
+    if (!parsed.tree) {
+        m_diagnostics.Add({name, parsed.errorLine, {}}, "not valid YAML: " + parsed.error);
         return nullptr;
     }
     SceneFile& file = m_files.emplace_back();
+    file.tree = std::make_unique<NodeTree>(std::move(*parsed.tree));
+    const Node root = file.tree->root();
     file.name = std::move(name);
     file.dir = std::move(dir);
     if (!key.empty()) m_byKey[key] = &file;
@@ -56,13 +57,13 @@ const SceneFile* SceneFileSet::Parse(const std::string& text, std::string name, 
         m_diagnostics.Add({file.name, LineOf(root), {}}, "expected a map with 'elements' and 'templates'");
         return &file;
     }
-    for (const auto& kv : root) {
+    for (const auto& kv : root.entries()) {
         const std::string k = kv.first.IsScalar() ? kv.first.Scalar() : std::string();
         if (k != "elements" && k != "templates")
             m_diagnostics.Add({file.name, LineOf(kv.first), {}}, "unknown key '" + k + "' (known: elements, templates)");
     }
     for (const char* k : {"elements", "templates"}) {
-        YAML::Node list = ChildOf(root, k);
+        Node list = ChildOf(root, k);
         if (list.IsDefined() && !list.IsNull() && !list.IsSequence()) {
             m_diagnostics.Add({file.name, LineOf(list), {}}, std::string(k) + ": expected a list");
             continue;
@@ -73,22 +74,22 @@ const SceneFile* SceneFileSet::Parse(const std::string& text, std::string name, 
     if (!key.empty()) m_stack.push_back(key);
     ScanList(file, file.elements);
     if (file.templates.IsSequence())
-        for (const auto& t : file.templates) ScanList(file, ChildOf(t, "children"));
+        for (const Node& t : file.templates.items()) ScanList(file, ChildOf(t, "children"));
     if (!key.empty()) m_stack.pop_back();
     CollectTemplates(file);
     return &file;
 }
 
-void SceneFileSet::ScanList(const SceneFile& file, const YAML::Node& list) {
+void SceneFileSet::ScanList(const SceneFile& file, const Node& list) {
     if (!list.IsSequence()) return;
-    for (const auto& item : list) {
+    for (const Node& item : list.items()) {
         if (IsItemWithKey(item, "include")) ScanInclude(file, item);
         else ScanList(file, ChildOf(item, "children"));
     }
 }
 
-void SceneFileSet::ScanInclude(const SceneFile& file, const YAML::Node& item) {
-    YAML::Node target = ChildOf(item, "include");
+void SceneFileSet::ScanInclude(const SceneFile& file, const Node& item) {
+    Node target = ChildOf(item, "include");
     if (item.size() != 1) {
         m_diagnostics.Add({file.name, LineOf(item), {}}, "an include item holds only 'include: FILE'");
         return;
@@ -114,13 +115,13 @@ void SceneFileSet::ScanInclude(const SceneFile& file, const YAML::Node& item) {
                           "include: cannot read '" + target.Scalar() + "' (" + path.string() + ")");
         return;
     }
-    if (const SceneFile* loaded = LoadFile(path)) m_includes[{&file, item.Mark().pos}] = loaded;
+    if (const SceneFile* loaded = LoadFile(path)) m_includes[{&file, item.Id()}] = loaded;
 }
 
 void SceneFileSet::CollectTemplates(const SceneFile& file) {
     if (!file.templates.IsSequence()) return;
-    for (const auto& t : file.templates) {
-        YAML::Node name = ChildOf(t, "name");
+    for (const Node& t : file.templates.items()) {
+        Node name = ChildOf(t, "name");
         if (!name.IsScalar() || name.Scalar().empty()) {
             m_diagnostics.Add({file.name, LineOf(t), {}}, "a template is an element with a 'name'");
             continue;
@@ -133,8 +134,8 @@ void SceneFileSet::CollectTemplates(const SceneFile& file) {
     }
 }
 
-const SceneFile* SceneFileSet::Included(const SceneFile& from, const YAML::Node& item) const {
-    auto it = m_includes.find({&from, item.Mark().pos});
+const SceneFile* SceneFileSet::Included(const SceneFile& from, const Node& item) const {
+    auto it = m_includes.find({&from, item.Id()});
     return it == m_includes.end() ? nullptr : it->second;
 }
 

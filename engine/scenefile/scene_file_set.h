@@ -4,51 +4,56 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <yaml-cpp/yaml.h>
+#include "engine/scenefile/scene_node.h"
 
 #include "engine/scenefile/diagnostics.h"
 
 namespace zeko::scenefile {
 
 struct SceneFile {
+    std::unique_ptr<NodeTree> tree; // owns the nodes below
     std::string name;               // as messages show it
     std::filesystem::path dir;      // includes resolve against it
-    YAML::Node elements;            // the `elements` list (may be undefined)
-    YAML::Node templates;           // the `templates` list (may be undefined)
+    Node elements;            // the `elements` list (may be undefined)
+    Node templates;           // the `templates` list (may be undefined)
 };
 
 struct TemplateSpec {
     std::string name;
     const SceneFile* file = nullptr;
-    YAML::Node node;
+    Node node;
 };
 
 class SceneFileSet {
 public:
-    explicit SceneFileSet(Diagnostics& diagnostics) : m_diagnostics(diagnostics) {}
+    // Files read from disk keep their parsed form in `cacheFolder` (empty: parsed every time).
+    explicit SceneFileSet(Diagnostics& diagnostics, std::filesystem::path cacheFolder = {})
+        : m_diagnostics(diagnostics), m_cacheFolder(std::move(cacheFolder)) {}
 
     // The file the load starts from; null when it cannot be read or parsed.
     const SceneFile* LoadFile(const std::filesystem::path& path);
     const SceneFile* LoadText(std::string_view yaml, std::string name, const std::filesystem::path& includeDir);
 
     // The file that an include item of `from` loaded in the first pass; null when that failed.
-    const SceneFile* Included(const SceneFile& from, const YAML::Node& item) const;
+    const SceneFile* Included(const SceneFile& from, const Node& item) const;
     const TemplateSpec* FindTemplate(std::string_view name) const;
     const std::deque<TemplateSpec>& templates() const { return m_templates; }
 
 private:
     const SceneFile* Parse(const std::string& text, std::string name, std::filesystem::path dir,
                            const std::filesystem::path& key);
-    void ScanList(const SceneFile& file, const YAML::Node& list);
-    void ScanInclude(const SceneFile& file, const YAML::Node& item);
+    void ScanList(const SceneFile& file, const Node& list);
+    void ScanInclude(const SceneFile& file, const Node& item);
     void CollectTemplates(const SceneFile& file);
     static std::filesystem::path KeyOf(const std::filesystem::path& path);
 
     Diagnostics& m_diagnostics;
+    std::filesystem::path m_cacheFolder;
     std::deque<SceneFile> m_files;
     std::map<std::filesystem::path, const SceneFile*> m_byKey;
     std::map<std::pair<const SceneFile*, int>, const SceneFile*> m_includes;   // by item position

@@ -2,6 +2,7 @@
 
 #include "engine/scene.h"
 #include "engine/scenefile/diagnostics.h"
+#include "engine/scenefile/scene_cache.h"
 #include "engine/scenefile/element_builder.h"
 #include "engine/scenefile/scene_file_set.h"
 
@@ -19,7 +20,7 @@ Result<std::vector<Element*>> Build(Scene& scene, scenefile::SceneFileSet& files
     std::vector<ElementPtr> templates;
     for (auto& spec : files.templates()) {
         if (scene.Template(spec.name)) {
-            int line = spec.node.Mark().is_null() ? 0 : spec.node.Mark().line + 1;
+            int line = spec.node.Line();
             diagnostics.Add({spec.file->name, line, spec.name}, "the scene already has a template of this name");
             continue;
         }
@@ -35,9 +36,11 @@ Result<std::vector<Element*>> Build(Scene& scene, scenefile::SceneFileSet& files
 
 } // namespace
 
-Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent) {
+Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent,
+                                            const std::filesystem::path& cacheFolder) {
+    if (!cacheFolder.empty()) scenefile::SweepCacheTemporaries(cacheFolder);
     scenefile::Diagnostics diagnostics;
-    scenefile::SceneFileSet files(diagnostics);
+    scenefile::SceneFileSet files(diagnostics, cacheFolder);
     const scenefile::SceneFile* main = files.LoadFile(file);
     return Build(scene, files, main, diagnostics, parent);
 }

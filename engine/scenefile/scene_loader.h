@@ -20,8 +20,11 @@ namespace zeko {
 class Scene;
 
 // Appends the file's elements to parent (the scene's root when null) and registers the templates
-// of the file and of every file it includes. Returns the appended elements.
-Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent = nullptr);
+// of the file and of every file it includes. Returns the appended elements. With a cache folder
+// each file's parsed form is kept there and read by the next load of the same text (see
+// scene_cache.h), so only a new or changed file goes through the YAML parser.
+Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent = nullptr,
+                                            const std::filesystem::path& cacheFolder = {});
 // The same for YAML text: sourceName names it in messages, includes resolve against includeDir.
 Result<std::vector<Element*>> LoadSceneText(Scene& scene, std::string_view yaml, const std::string& sourceName,
                                             const std::filesystem::path& includeDir = {}, Element* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/images/surface_texture.h"
+#include "platform/images/svg_sprite_library.h"
 
 namespace zeko::platform {
 namespace {
@@ -55,6 +56,7 @@ Result<std::shared_ptr<Texture>> SdlImageCodec::DecodeFile(const std::string& pa
 }
 
 Result<std::vector<std::uint8_t>> SdlImageCodec::EncodePng(const Texture& texture) {
+    if (m_builtins) m_builtins->EnsurePixels(texture);
     SurfacePtr surface = SurfaceOverTexture(texture);
     if (!surface) return Error{"cannot encode " + texture.source + " as PNG: the texture holds no pixels"};
     std::vector<std::uint8_t> png;

@@ -4,12 +4,20 @@
 
 namespace zeko::platform {
 
+class SvgSpriteLibrary;
+
 class SdlImageCodec : public ImageCodec {
 public:
     SdlImageCodec();
+    // Built-in vector pictures get their pixels on request; encoding one asks `library` for them
+    // (on the main thread, as the library is used; decoding may run on any thread).
+    void SetBuiltinPictures(SvgSpriteLibrary* library) { m_builtins = library; }
     Result<std::shared_ptr<Texture>> Decode(const std::vector<std::uint8_t>& bytes, std::string source) override;
     Result<std::shared_ptr<Texture>> DecodeFile(const std::string& path) override;
     Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture) override;
+
+private:
+    SvgSpriteLibrary* m_builtins = nullptr;
 };
 
 } // namespace zeko::platform

@@ -1,6 +1,7 @@
 #include "platform/images/svg_size.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace zeko::platform {
@@ -33,9 +34,13 @@ std::optional<std::string> TakeAttribute(std::string& attributes, std::string_vi
     return value;
 }
 
-} // namespace
+// The root element's attribute text: between "<svg" and its '>' (a self-closing '/' excluded).
+struct RootTag {
+    std::size_t open = 0, close = 0;
+    bool selfClosing = false;
+};
 
-std::optional<std::string> WithRootSize(std::string_view svg, int width, int height) {
+std::optional<RootTag> FindRoot(std::string_view svg) {
     std::size_t open = 0;
     for (open = svg.find("<svg"); open != std::string_view::npos; open = svg.find("<svg", open + 1)) {
         char next = open + 4 < svg.size() ? svg[open + 4] : '\0';
@@ -44,7 +49,43 @@ std::optional<std::string> WithRootSize(std::string_view svg, int width, int hei
     if (open == std::string_view::npos) return std::nullopt;
     std::size_t close = svg.find('>', open);
     if (close == std::string_view::npos) return std::nullopt;
-    bool selfClosing = svg[close - 1] == '/';
+    return RootTag{open, close, svg[close - 1] == '/'};
+}
+
+// A length in plain pixels ("96", "96.5", "96px"), rounded up as SDL_image sizes its surface.
+std::optional<int> PixelLength(const std::string& text) {
+    std::string_view v = text;
+    while (!v.empty() && IsSpace(v.front())) v.remove_prefix(1);
+    while (!v.empty() && IsSpace(v.back())) v.remove_suffix(1);
+    if (v.ends_with("px")) v.remove_suffix(2);
+    if (v.empty()) return std::nullopt;
+    std::string number(v);
+    char* end = nullptr;
+    double value = std::strtod(number.c_str(), &end);
+    if (end != number.c_str() + number.size() || !(value > 0) || value > 1e6) return std::nullopt;
+    return int(std::ceil(float(value)));
+}
+
+} // namespace
+
+std::optional<SvgPixelSize> NaturalSvgSize(std::string_view svg) {
+    auto root = FindRoot(svg);
+    if (!root) return std::nullopt;
+    std::size_t end = root->selfClosing ? root->close - 1 : root->close;
+    std::string attributes(svg.substr(root->open + 4, end - (root->open + 4)));
+    auto width = TakeAttribute(attributes, "width");
+    auto height = TakeAttribute(attributes, "height");
+    if (!width || !height) return std::nullopt;
+    auto w = PixelLength(*width), h = PixelLength(*height);
+    if (!w || !h) return std::nullopt;
+    return SvgPixelSize{*w, *h};
+}
+
+std::optional<std::string> WithRootSize(std::string_view svg, int width, int height) {
+    auto root = FindRoot(svg);
+    if (!root) return std::nullopt;
+    const std::size_t open = root->open, close = root->close;
+    const bool selfClosing = root->selfClosing;
     std::size_t attributesEnd = selfClosing ? close - 1 : close;
 
     std::string attributes(svg.substr(open + 4, attributesEnd - (open + 4)));

@@ -47,6 +47,16 @@ int VerticalOf(TextAnchor a) {
     }
 }
 
+// Passes that ask for a frame's built-in pictures and wait for them.
+constexpr int kPicturePasses = 3;
+
+Rect SpriteTarget(const DrawCommand& command) {
+    const Sprite& sprite = *command.sprite;
+    if (command.preserveAspect && sprite.rect.height > 0)
+        return FitAspect(command.rect, command.pivot, sprite.rect.width / sprite.rect.height);
+    return command.rect;
+}
+
 } // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, TextEngine& text, SvgSpriteLibrary* sprites)
@@ -61,6 +71,12 @@ void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor
     // Drawing what a later opaque rectangle paints over is wasted work (and so is the clear under
     // a cover of the whole output); such commands only keep the clips in step.
     HiddenCommands hidden = FindHiddenCommands(commands, m_outputWidth, m_outputHeight);
+    const auto deadline = m_pictureWait ? std::chrono::steady_clock::now() + *m_pictureWait
+                                        : std::chrono::steady_clock::time_point::max();
+    // A picture whose upload fails is asked for anew each pass, so the passes are bounded.
+    for (int pass = 0; pass < kPicturePasses && RequestPictures(commands, hidden.hidden); ++pass)
+        if (!m_sprites->WaitForPending(deadline)) break;
+    m_clip.Clear();
     if (!hidden.clear) SDL_RenderClear(m_renderer);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& command = commands[i];
@@ -90,6 +106,24 @@ void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor
     m_cache.EndFrame();
 }
 
+bool Renderer::RequestPictures(const std::vector<DrawCommand>& commands, const std::vector<bool>& hidden) {
+    if (!m_sprites) return false;
+    m_pictureLate = false;
+    m_clip.Clear();
+    // The same commands as the drawing below reach SpriteSource, so exactly the pictures it
+    // draws are asked for.
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& command = commands[i];
+        if (command.kind == DrawCommand::Kind::PushClip) m_clip.Push(command.rect);
+        else if (command.kind == DrawCommand::Kind::PopClip) m_clip.Pop();
+        if (command.kind != DrawCommand::Kind::Sprite || hidden[i] || m_clip.HidesAll() || command.color.a <= 0 ||
+            !command.sprite || !command.sprite->texture)
+            continue;
+        SpriteSource(*command.sprite, SpriteTarget(command), command.material == kGreenScreenMaterial);
+    }
+    return m_pictureLate;
+}
+
 void Renderer::ApplyClip() {
     auto clip = m_clip.Current();
     SDL_RenderSetClipRect(m_renderer, clip ? &*clip : nullptr);
@@ -107,9 +141,18 @@ Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target, bool 
     if (whole && m_sprites && w > 0 && h > 0 && m_sprites->IsVectorTexture(texture)) {
         std::string key = "sprite\x1f" + texture.source + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
         UploadedTexture picture = m_cache.Find(key);
-        if (!picture.texture) picture = m_cache.Store(key, m_sprites->Rasterise(texture.source, w, h), true);
+        if (!picture.texture) {
+            RasterResult raster = m_sprites->Take(texture.source, w, h);
+            if (raster.state == RasterState::Pending) {
+                m_pictureLate = true;
+                return {};
+            }
+            if (raster.state == RasterState::Ready) picture = m_cache.Store(key, std::move(raster.picture), true);
+        }
         if (picture.texture) return {picture, {0, 0, picture.width, picture.height}};
     }
+    // Drawn from the picture's own pixels: a part of it, or a picture that could not be drawn at its size.
+    if (m_sprites) m_sprites->EnsurePixels(texture);
     Source source;
     source.picture = m_cache.Get(sprite.texture, greenScreen);
     // Sprite rectangles count from the bottom of the texture; SDL counts from the top.
@@ -125,9 +168,7 @@ void Renderer::DrawSprite(const DrawCommand& command) {
         return;
     }
     const Sprite& sprite = *command.sprite;
-    Rect target = command.rect;
-    if (command.preserveAspect && sprite.rect.height > 0)
-        target = FitAspect(target, command.pivot, sprite.rect.width / sprite.rect.height);
+    Rect target = SpriteTarget(command);
     Source source = SpriteSource(sprite, target, command.material == kGreenScreenMaterial);
     if (source.picture.texture) Draw(command, &source, target);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Draws the engine's draw list with an SDL renderer (a window's or an offscreen one).
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -17,14 +19,22 @@ public:
     // their drawn size by `sprites` (may be null: then their textures are scaled).
     Renderer(SDL_Renderer* renderer, TextEngine& text, SvgSpriteLibrary* sprites);
 
-    // Clears, draws and flushes; presenting a window is the caller's step.
+    // Clears, draws and flushes; presenting a window is the caller's step. Built-in pictures not
+    // drawn at their size yet are drawn by workers meanwhile; the frame waits for them up to its
+    // picture wait and goes without those still missing (the next frame has them).
     void Render(const std::vector<DrawCommand>& commands, Color clearColor) override;
+
+    // How long a frame may wait for its pictures; nullopt (the default) waits until it has them
+    // all, as a screenshot must.
+    void SetPictureWait(std::optional<std::chrono::milliseconds> wait) { m_pictureWait = wait; }
 
 private:
     struct Source {
         UploadedTexture picture;
         SDL_Rect region{};   // the part of the picture to draw, in its pixels, y down
     };
+    // Asks for the built-in pictures of the commands that will be drawn; true when one is late.
+    bool RequestPictures(const std::vector<DrawCommand>& commands, const std::vector<bool>& hidden);
     void DrawSprite(const DrawCommand& command);
     void DrawTexture(const DrawCommand& command);
     void DrawText(const DrawCommand& command);
@@ -43,6 +53,8 @@ private:
     TextureCache m_cache;
     ClipStack m_clip;
     int m_outputWidth = 0, m_outputHeight = 0;
+    std::optional<std::chrono::milliseconds> m_pictureWait;
+    bool m_pictureLate = false;   // a built-in picture asked for in this pass is still being drawn
 };
 
 } // namespace zeko::platform

@@ -288,6 +288,8 @@ TEST_F(RendererTest, BuiltinPicturesAreRedrawnSharpAtTheirDrawnSize) {
     crisp.Render({c}, Color::White());
     int sharp = EdgeWidth(*canvas, 300);
 
+    // Without the library the picture's own pixels are scaled.
+    ASSERT_TRUE(m_sprites.EnsurePixels(*dot->texture));
     Renderer scaled(canvas->renderer(), m_text, nullptr);
     scaled.Render({c}, Color::White());
     int blurred = EdgeWidth(*canvas, 300);

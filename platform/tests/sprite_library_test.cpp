@@ -4,6 +4,8 @@
 #include <regex>
 #include <set>
 
+#include <SDL_image.h>
+
 #include "platform/images/fallback_picture.h"
 #include "platform/images/sdl_image_codec.h"
 #include "platform/images/svg_sprite_library.h"
@@ -45,7 +47,14 @@ TEST(SpriteLibrary, ReadmeListsExactlyThePicturesInTheFolder) {
     EXPECT_EQ(listed, FilesInFolder());
 }
 
-TEST(SpriteLibrary, EveryPictureLoadsWithPixels) {
+// The size SDL_image itself gives the file when asked for none.
+std::pair<int, int> DrawnNaturally(const std::string& name) {
+    std::string path = test::SpritesDir() + "/" + name + ".svg";
+    SurfacePtr s(IMG_Load(path.c_str()));
+    return s ? std::pair{s->w, s->h} : std::pair{0, 0};
+}
+
+TEST(SpriteLibrary, EveryPictureLoadsAtItsOwnSizeAndGetsItsPixelsOnRequest) {
     test::LogCapture log;
     SvgSpriteLibrary library(test::SpritesDir());
     for (const std::string& name : FilesInFolder()) {
@@ -53,11 +62,16 @@ TEST(SpriteLibrary, EveryPictureLoadsWithPixels) {
         ASSERT_TRUE(sprite && sprite->texture) << name;
         EXPECT_EQ(sprite->name, name);
         EXPECT_TRUE(sprite->builtin) << name;
-        EXPECT_GT(sprite->texture->width, 0) << name;
-        EXPECT_TRUE(HasInk(*sprite->texture)) << name << " is fully transparent";
+        // Known without drawing: the size SDL_image draws the file at.
+        EXPECT_EQ((std::pair{sprite->texture->width, sprite->texture->height}), DrawnNaturally(name)) << name;
+        EXPECT_TRUE(sprite->texture->rgba.empty()) << name << " was drawn before anyone asked";
         EXPECT_EQ(sprite->rect, (Rect{0, 0, float(sprite->texture->width), float(sprite->texture->height)})) << name;
         EXPECT_EQ(library.Get(name), sprite) << "one sprite per name";
+        ASSERT_TRUE(library.EnsurePixels(*sprite->texture)) << name;
+        EXPECT_EQ(sprite->texture->rgba.size(), std::size_t(sprite->texture->width) * sprite->texture->height * 4) << name;
+        EXPECT_TRUE(HasInk(*sprite->texture)) << name << " is fully transparent";
     }
+    EXPECT_EQ(library.rasterCounts().drawn, 0);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
 }
 
@@ -69,6 +83,7 @@ TEST(SpriteLibrary, MissingNameGivesTheFallbackAndIsLoggedOnce) {
     ASSERT_TRUE(first && first->texture);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->name, kMissingPictureName);
+    EXPECT_TRUE(library.EnsurePixels(*first->texture));
     EXPECT_TRUE(HasInk(*first->texture));
     EXPECT_EQ(log.ErrorsContaining("NoSuchPicture"), 1);
     EXPECT_FALSE(library.Has("NoSuchPicture"));
@@ -89,6 +104,7 @@ TEST(SpriteLibrary, MissingFolderStillGivesTheFallback) {
     SvgSpriteLibrary library("/nonexistent/zeko/sprites");
     auto sprite = library.Get("DotActive");
     ASSERT_TRUE(sprite && sprite->texture);
+    EXPECT_TRUE(library.EnsurePixels(*sprite->texture));
     EXPECT_TRUE(HasInk(*sprite->texture));
     EXPECT_EQ(log.ErrorsContaining("DotActive"), 1);
 }
@@ -112,10 +128,12 @@ TEST(SpriteLibrary, SharePictureIsReadableAndEncodesAsPng) {
     ASSERT_EQ(share->name, "ZEKOApp");
     EXPECT_GE(share->texture->width, 256);
     SdlImageCodec codec;
+    codec.SetBuiltinPictures(&library);
     auto png = codec.EncodePng(*share->texture);
     ASSERT_TRUE(png) << png.error();
     auto back = codec.Decode(png.value(), "shared img.png");
     ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back.value()->width, share->texture->width);
     EXPECT_EQ(back.value()->rgba, share->texture->rgba);
 }
 

@@ -30,5 +30,26 @@ TEST(SvgSize, TextWithoutSvgRootIsRefused) {
     EXPECT_FALSE(WithRootSize("<svg width=\"3\"", 10, 10));
 }
 
+TEST(SvgSize, NaturalSizeIsReadFromPlainPixelLengthsOnly) {
+    struct Case {
+        const char* svg;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="96" height="48" viewBox="0 0 10 10"/>)", std::pair{96, 48}},
+        {R"(<svg width='12.2px' height=" 7 ">)", std::pair{13, 7}},
+        {R"(<svg viewBox="0 0 10 10">)", std::nullopt},
+        {R"(<svg width="10mm" height="10mm">)", std::nullopt},
+        {R"(<svg width="100%" height="20">)", std::nullopt},
+        {R"(<svg width="0" height="20">)", std::nullopt},
+        {R"(<svgx width="10" height="20">)", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto size = NaturalSvgSize(c.svg);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.svg;
+        if (size) EXPECT_EQ((std::pair{size->width, size->height}), *c.size) << c.svg;
+    }
+}
+
 } // namespace
 } // namespace zeko::platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -247,8 +249,10 @@ TEST(SceneFile, AnimatorReadsParametersDefaultsAndPoses) {
 class SceneFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The process id keeps two test runs on one machine apart.
         m_dir = std::filesystem::temp_directory_path() /
-                ("zeko_scenefile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("zeko_scenefile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                 std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir / "screens");
     }

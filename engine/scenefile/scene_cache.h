@@ -1,0 +1,26 @@
+#pragma once
+// Scene files parsed once: the parsed form of each file is kept in a cache folder under the hash
+// of the file's text, so a start reads that form instead of running the YAML parser, and a file
+// whose text changed is parsed anew. A cache file that is damaged, truncated or made for other
+// text is not trusted: the file is parsed and its form written again. Writes go to a temporary
+// file renamed into place, so instances sharing the folder and kills while writing are safe.
+#include <filesystem>
+#include <string>
+
+#include "engine/scenefile/scene_node.h"
+
+namespace zeko::scenefile {
+
+// The parsed form of `text` (a scene file's contents); with an empty folder nothing is kept.
+ParsedYaml ParseCached(const std::string& text, const std::filesystem::path& cacheFolder);
+
+// Removes the temporary files of writers killed while writing (older than a minute).
+void SweepCacheTemporaries(const std::filesystem::path& cacheFolder);
+
+// The bytes of the cache file that holds `tree` as the form of `text`.
+std::string EncodeCacheFile(const std::string& text, const NodeTree& tree);
+
+// Where the form of `text` is kept in `cacheFolder`.
+std::filesystem::path CacheFileOf(const std::string& text, const std::filesystem::path& cacheFolder);
+
+} // namespace zeko::scenefile
