@@ -76,6 +76,8 @@ TEST(PicturesFolder, SavingNeverReplacesAFile) {
 class ShareSheetTest : public ::testing::Test {
 protected:
     ShareSheetTest() : m_sprites(test::SpritesDir()) {
+        // As in the app: the codec draws a built-in picture's pixels when it encodes one.
+        m_codec.SetBuiltinPictures(&m_sprites);
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         m_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         scene = std::make_unique<Scene>(Services{&m_text, &m_sprites, &m_codec, nullptr});
