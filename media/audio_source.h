@@ -14,6 +14,8 @@ public:
     // The sound it holds: a local file, opened and prepared at once so it starts without delay.
     void SetClip(const std::string& path);
     bool hasClip() const { return !m_clip.empty(); }
+    // Forgets the sound (one that could not be played), so the next press loads it again.
+    void ClearClip() { m_clip.clear(); }
     const std::string& clip() const { return m_clip; }
 
     bool loop = false;

@@ -57,6 +57,10 @@ void SoundPlayback::SetRows(std::vector<AudioSliderPanel*> rows) {
     for (TaskHandle& t : ThreadPlaySound) StopTask(t);
     if (objMW) objMW->currentSound = {};
     sampleButtonSliderAudioARR = std::move(rows);
+    for (AudioSliderPanel* row : sampleButtonSliderAudioARR) {
+        if (MediaPlayer* player = row->soundTarget ? row->soundTarget->player() : nullptr)
+            player->errorReceived.AddListener([this, row](MediaPlayer&, const std::string&) { OnSoundError(row); });
+    }
     ThreadPlaySound.assign(sampleButtonSliderAudioARR.size(), {});
     ThreadPlaySoundFlagPlay.assign(sampleButtonSliderAudioARR.size(), 0);
     current_sound = 0;
@@ -73,6 +77,18 @@ void SoundPlayback::StopAllSounds() {
     for (AudioSliderPanel* row : sampleButtonSliderAudioARR) {
         ShowPicture(row, butt_playsound_sprite);
         if (row->soundTarget) row->soundTarget->Stop();
+    }
+}
+
+void SoundPlayback::OnSoundError(AudioSliderPanel* row) {
+    ShowPicture(row, butt_playsound_sprite);
+    if (row->AudioCurrentTimeText) row->AudioCurrentTimeText->text = kCannotPlay;
+    row->soundTarget->ClearClip();
+    const bool current = current_sound >= 0 && current_sound < int(sampleButtonSliderAudioARR.size()) &&
+                         sampleButtonSliderAudioARR[current_sound] == row;
+    if (current && SoundPlays()) {
+        SetSoundPlays(false);
+        if (objMW) objMW->currentSound = {};
     }
 }
 

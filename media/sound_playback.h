@@ -45,11 +45,15 @@ public:
 
     MediaService* media() const { return m_media; }
 
+    static constexpr const char* kCannotPlay = "Der Ton kann nicht abgespielt werden.";
+
 private:
     bool SoundPlays() const;
     void SetSoundPlays(bool plays);
     void ShowPicture(AudioSliderPanel* row, const std::shared_ptr<Sprite>& picture);
     void FollowRow(AudioSliderPanel* row);
+    // A sound that cannot be decoded: the row says so and shows play again.
+    void OnSoundError(AudioSliderPanel* row);
     // The sound's local file: as it is, from the cache, or downloaded; empty on failure.
     Task<std::string> FetchSound(std::string source, AudioSliderPanel* row);
 
