@@ -87,6 +87,9 @@ void VideoPlayerController::PrepareVideoPlayerGameObjects() {
     StopTask(m_play3D);
     Show(VideoErrorText, false);
     if (VideoPlayerRawImage) VideoPlayerRawImage->texture = nullptr;
+    // The panel's own black would hide the camera picture that a green-screen film stands in front of.
+    if (Image* panel = objMW && objMW->AllVideoPanel ? objMW->AllVideoPanel->GetComponent<Image>() : nullptr)
+        panel->color = m == 30 ? Color::Clear() : Color::Black();
     if (m == 0) {
         for (Image* i : {BlackBackgroundRotationObject, VideoPlayerHolder, BlackVideoPanel}) Tint(i, Color::Black());
         if (VideoPlayerRawImage) {

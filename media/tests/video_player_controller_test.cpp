@@ -48,7 +48,7 @@ protected:
 
 TEST_F(VideoPlayerControllerTest, PlainFilmPreparesAfterASecondAndPlaysOncePrepared) {
     Show(0);
-    for (const char* name : {"BlackBackgroundRotationObject", "VideoPlayerHolder", "BlackVideoPanel"})
+    for (const char* name : {"BlackBackgroundRotationObject", "VideoPlayerHolder", "BlackVideoPanel", "AllVideoPanel"})
         EXPECT_EQ(ImageColor(name), Color::Black()) << name;
     EXPECT_EQ(Picture()->color, Color::White());
     EXPECT_TRUE(Picture()->enabled);
@@ -84,6 +84,7 @@ TEST_F(VideoPlayerControllerTest, GreenScreenFilmKeysItsFramesOverTheCamera) {
     EXPECT_TRUE(Picture()->enabled);
     EXPECT_FALSE(E("ButtonActivateVideoButtons").activeSelf());
     EXPECT_TRUE(E("ARCamera").activeSelf());
+    EXPECT_EQ(ImageColor("AllVideoPanel"), Color::Clear());
     EXPECT_TRUE(panel->keyed);
     RunSeconds(1.05f);
     panel->FinishPreparing();
