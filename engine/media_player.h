@@ -48,9 +48,12 @@ public:
     virtual std::uint64_t frameCount() const = 0;
     virtual void SetFrame(std::int64_t frame) = 0;
 
-    // The newest decoded picture (RGBA, top row first), or null before the first one. The same
-    // texture object for the whole source: each new frame bumps its version.
+    // The newest decoded picture (top row first; Bgra order, opaque unless keyed), or null before
+    // the first one. The same texture object for the whole source: each new frame bumps its version.
     virtual std::shared_ptr<const Texture> texture() const = 0;
+    // The frames' size in pixels: the size they are drawn at, so that scaling happens while
+    // decoding and drawing is a plain copy. 0 × 0 gives the film's own size.
+    virtual void SetOutputSize(int width, int height) = 0;
     // Green-screen films: makes green pixels of the frames transparent.
     virtual void SetGreenScreenKey(bool on) = 0;
 

@@ -1,6 +1,9 @@
 #include "media/video_player_controller.h"
 
+#include <cmath>
+
 #include "engine/element.h"
+#include "engine/layout.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scenefile/binder.h"
@@ -24,6 +27,18 @@ void Show(C* c, bool on) {
 }
 void Tint(Image* image, Color c) {
     if (image) image->color = c;
+}
+
+float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// Once a film shows in the picture (its own size has given the picture its aspect), the player
+// scales its frames to the pixels the picture covers, turned or not, so drawing them is a copy.
+void FollowDrawnSize(RawImage* picture, MediaPlayer* player) {
+    if (!picture || !player || !picture->texture || !picture->element().activeInHierarchy()) return;
+    const ElementLayout layout = LayoutOf(picture->element());
+    const int width = int(std::lround(layout.size.x * Length(layout.world.axisX)));
+    const int height = int(std::lround(layout.size.y * Length(layout.world.axisY)));
+    if (width > 0 && height > 0) player->SetOutputSize(width, height);
 }
 
 } // namespace
@@ -69,6 +84,11 @@ void VideoPlayerController::Start() {
     }
     if (PlayButton) PlayButton->onClick.AddListener([this] { PlayPauseVideo(); });
     if (ButtonActivateVideoButtons) ButtonActivateVideoButtons->onClick.AddListener([this] { ActivateVideoButtons(); });
+}
+
+void VideoPlayerController::Update() {
+    FollowDrawnSize(VideoPlayerRawImage, vantoVideoPlayer.get());
+    FollowDrawnSize(VideoPlayer3DRawImage, videoPlayer3D.get());
 }
 
 void VideoPlayerController::UseShader(VideoShader shader) {

@@ -44,6 +44,8 @@ public:
     Result<void> Bind(Element& root);
 
     void Start() override;
+    // Keeps the players' frames at the size their pictures are drawn at.
+    void Update() override;
     const char* DescribeName() const override { return "VideoPlayerController"; }
     void DescribeState(StateWriter& out) const override;
 

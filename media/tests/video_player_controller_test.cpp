@@ -74,6 +74,12 @@ TEST_F(VideoPlayerControllerTest, PlainFilmPreparesAfterASecondAndPlaysOncePrepa
     EXPECT_EQ(E("PlayButton").GetComponent<Image>()->sprite, vpc->butt_pouse_sprite);
     EXPECT_FALSE(E("BlackBackgroundRotationObject").activeSelf());
     EXPECT_EQ(fixed, std::vector<std::string>{"VIDEO"});
+    // The frames follow the pixels the picture covers (the panel is 1440 wide at one pixel a unit).
+    Frames(2);
+    const Rect drawn = E("VideoPlayerRawImage").ScreenRect();
+    EXPECT_NEAR(panel->outputSize.x, drawn.width, 1);
+    EXPECT_NEAR(panel->outputSize.y, drawn.height, 1);
+    EXPECT_NEAR(drawn.width / drawn.height, 640.0f / 360.0f, 0.01f);
     EXPECT_TRUE(view3D->sources.empty());
 }
 

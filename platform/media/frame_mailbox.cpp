@@ -27,6 +27,8 @@ bool FrameMailbox::Collect(Texture& texture, std::int64_t& number) {
     if (!m_hasPending) return false;
     texture.width = m_pending.width;
     texture.height = m_pending.height;
+    texture.order = Texture::Order::Bgra;
+    texture.opaque = m_pending.opaque;
     number = m_pending.number;
     std::swap(texture.rgba, m_pending.rgba);
     ++texture.version;

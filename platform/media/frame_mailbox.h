@@ -17,6 +17,7 @@ public:
         int width = 0;
         int height = 0;
         std::int64_t number = -1;     // frame index from the buffer's time stamp; -1 when unknown
+        bool opaque = true;           // false once keyed
         std::vector<std::uint8_t> rgba;
     };
 

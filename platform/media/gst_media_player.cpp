@@ -44,6 +44,8 @@ GstFlowReturn TakeSample(GstAppSink* sink, gpointer data, bool preroll) {
             for (int y = 0; y < height; ++y) std::memcpy(frame.rgba.data() + row * std::size_t(y), pixels + std::size_t(stride) * y, row);
         }
         gst_video_frame_unmap(&video);
+        // The key reads green against the larger of red and blue, so it works on BGRA as on RGBA.
+        frame.opaque = !shared.key;
         if (shared.key) KeyGreenScreen(frame.rgba);
         frame.width = width;
         frame.height = height;
@@ -103,10 +105,9 @@ bool GstMediaPlayer::Build() {
     // A silent sink still keeps the clock, so sounds take their real time to end.
     if (m_settings.audio == AudioOutput::Silent) g_object_set(audio, "sync", TRUE, nullptr);
 
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBA");
-    g_object_set(m_appsink, "caps", caps, "max-buffers", guint(3), "drop", TRUE, "sync", TRUE, "qos", TRUE,
-                 "enable-last-sample", FALSE, nullptr);
-    gst_caps_unref(caps);
+    g_object_set(m_appsink, "max-buffers", guint(3), "drop", TRUE, "sync", TRUE, "qos", TRUE, "enable-last-sample", FALSE,
+                 nullptr);
+    ApplyCaps();
     GstAppSinkCallbacks callbacks{};
     callbacks.new_preroll = OnPreroll;
     callbacks.new_sample = OnSample;
@@ -120,6 +121,30 @@ bool GstMediaPlayer::Build() {
                           GConnectFlags(0));
     m_bus = gst_element_get_bus(m_pipeline);
     return true;
+}
+
+void GstMediaPlayer::ApplyCaps() {
+    if (!m_appsink) return;
+    // BGRA is the renderer's own layout; playbin's converter scales to the output size as it converts.
+    std::string text = "video/x-raw,format=BGRA";
+    if (m_outputWidth > 0 && m_outputHeight > 0)
+        text += ",width=" + std::to_string(m_outputWidth) + ",height=" + std::to_string(m_outputHeight) + ",pixel-aspect-ratio=1/1";
+    GstCaps* caps = gst_caps_from_string(text.c_str());
+    g_object_set(m_appsink, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+}
+
+void GstMediaPlayer::SetOutputSize(int width, int height) {
+    if (width < 0 || height < 0 || (width == m_outputWidth && height == m_outputHeight)) return;
+    m_outputWidth = width;
+    m_outputHeight = height;
+    if (!m_appsink) return;
+    ApplyCaps();
+    // Asks the converter upstream to negotiate the new size.
+    if (GstPad* pad = gst_element_get_static_pad(m_appsink, "sink")) {
+        gst_pad_push_event(pad, gst_event_new_reconfigure());
+        gst_object_unref(pad);
+    }
 }
 
 void GstMediaPlayer::Teardown() {
@@ -144,6 +169,8 @@ void GstMediaPlayer::SetSource(const std::string& location) {
     m_prepared = m_preparing = m_wantPlaying = m_atEnd = m_failed = false;
     m_pendingSeek = -1;
     m_length = 0;
+    // Each film starts at its own size; whoever draws it sets the size it is drawn at.
+    m_outputWidth = m_outputHeight = 0;
     // The old pipeline's frames and frame rate stay with it.
     bool key = m_shared->key;
     m_shared = std::make_shared<Shared>();

@@ -47,6 +47,7 @@ public:
     void SetFrame(std::int64_t frame) override;
     std::shared_ptr<const Texture> texture() const override { return m_hasFrame ? m_texture : nullptr; }
     void SetGreenScreenKey(bool on) override { m_shared->key = on; }
+    void SetOutputSize(int width, int height) override;
     const std::string& error() const override { return m_error; }
 
     // Main thread, once per frame (the service calls it): new frame, then bus messages and their
@@ -65,6 +66,8 @@ public:
 
 private:
     bool Build();
+    // The appsink's caps: BGRA, at the output size when one is set.
+    void ApplyCaps();
     void Teardown();
     bool HandleMessage(GstMessage* message);
     void Fail(const std::string& message);
@@ -91,6 +94,7 @@ private:
     bool m_failed = false;
     double m_pendingSeek = -1;
     mutable double m_length = 0;
+    int m_outputWidth = 0, m_outputHeight = 0;
 };
 
 } // namespace zeko::platform

@@ -121,6 +121,25 @@ TEST_F(MediaPlayerTest, SeeksByTimeAndByFrameWithinTheFilm) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(MediaPlayerTest, FramesComeInTheRenderersLayoutAtTheSizeTheyAreDrawnAt) {
+    auto player = media->CreatePlayer();
+    player->SetSource(Film("sized.webm", {.seconds = 2, .pattern = "solid-color", .colour = 0xFFFF0000}));
+    player->Play();
+    ASSERT_TRUE(PumpUntil(*media, [&] { return player->texture() != nullptr; }));
+    EXPECT_EQ(player->texture()->order, Texture::Order::Bgra);
+    EXPECT_TRUE(player->texture()->opaque);
+    // Red in BGRA: blue, green, red, alpha.
+    const auto& first = player->texture()->rgba;
+    EXPECT_LT(first[0], 40);
+    EXPECT_GT(first[2], 200);
+    EXPECT_EQ(first[3], 255);
+    player->SetOutputSize(32, 18);
+    ASSERT_TRUE(PumpUntil(*media, [&] { return player->texture()->width == 32; }, std::chrono::seconds(5)));
+    EXPECT_EQ(player->texture()->height, 18);
+    EXPECT_EQ(player->texture()->rgba.size(), 32u * 18u * 4u);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(MediaPlayerTest, GreenScreenKeyMakesGreenTransparent) {
     for (bool key : {false, true}) {
         auto player = media->CreatePlayer();
@@ -131,6 +150,7 @@ TEST_F(MediaPlayerTest, GreenScreenKeyMakesGreenTransparent) {
         const auto& rgba = player->texture()->rgba;
         const std::size_t middle = (24 * 64 + 32) * 4;
         EXPECT_EQ(rgba[middle + 3], key ? 0 : 255) << "key " << key;
+        EXPECT_EQ(player->texture()->opaque, !key);
     }
 }
 
