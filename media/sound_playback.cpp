@@ -112,7 +112,10 @@ Task<std::string> SoundPlayback::FetchSound(std::string source, AudioSliderPanel
     HttpTransferPtr transfer = guard.transfer;
     while (!transfer->done()) {
         const float next = scene().time() + kProgressStep;
-        co_await WaitUntil([transfer, next, this] { return transfer->done() || scene().time() >= next; });
+        // A named condition: g++ 12 destroys a lambda that owns a shared_ptr twice when it is a
+        // temporary inside the co_await expression.
+        WaitCondition step = WaitUntil([transfer, next, this] { return transfer->done() || scene().time() >= next; });
+        co_await step;
         const HttpProgress p = transfer->progress();
         if (!transfer->done() && p.total > 0) row->SetLoadBarWidth(float(p.received) / float(p.total) * AudioSliderPanel::kLoadBarFull);
     }
