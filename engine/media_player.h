@@ -52,8 +52,11 @@ public:
     // the first one. The same texture object for the whole source: each new frame bumps its version.
     virtual std::shared_ptr<const Texture> texture() const = 0;
     // The frames' size in pixels: the size they are drawn at, so that scaling happens while
-    // decoding and drawing is a plain copy. 0 × 0 gives the film's own size.
-    virtual void SetOutputSize(int width, int height) = 0;
+    // decoding and drawing is a plain copy. AtMost fits the film into the box keeping its aspect
+    // (for the first frame, before the picture knows the film's aspect). 0 × 0 gives the film's
+    // own size; each new source starts there.
+    enum class FrameSize { Exactly, AtMost };
+    virtual void SetOutputSize(int width, int height, FrameSize fit) = 0;
     // Green-screen films: makes green pixels of the frames transparent.
     virtual void SetGreenScreenKey(bool on) = 0;
 

@@ -38,7 +38,17 @@ void FollowDrawnSize(RawImage* picture, MediaPlayer* player) {
     const ElementLayout layout = LayoutOf(picture->element());
     const int width = int(std::lround(layout.size.x * Length(layout.world.axisX)));
     const int height = int(std::lround(layout.size.y * Length(layout.world.axisY)));
-    if (width > 0 && height > 0) player->SetOutputSize(width, height);
+    if (width > 0 && height > 0) player->SetOutputSize(width, height, MediaPlayer::FrameSize::Exactly);
+}
+
+// Before the film's aspect is known: its first frame fits the area the picture may fill.
+void FitFirstFrame(RawImage* picture, MediaPlayer* player) {
+    const Element* area = picture ? picture->element().parent() : nullptr;
+    if (!area || !player) return;
+    const ElementLayout layout = LayoutOf(*area);
+    const int width = int(std::lround(layout.size.x * Length(layout.world.axisX)));
+    const int height = int(std::lround(layout.size.y * Length(layout.world.axisY)));
+    if (width > 0 && height > 0) player->SetOutputSize(width, height, MediaPlayer::FrameSize::AtMost);
 }
 
 } // namespace
@@ -147,9 +157,10 @@ void VideoPlayerController::PrepareVideoPlayerGameObjects() {
 }
 
 Task<> VideoPlayerController::PrepareVideoPlayer(float seconds) {
-    co_await WaitForSeconds(seconds);
+    if (seconds > 0) co_await WaitForSeconds(seconds);
     if (!vantoVideoPlayer) co_return;
     vantoVideoPlayer->SetSource(videoUrl);
+    FitFirstFrame(VideoPlayerRawImage, vantoVideoPlayer.get());
     vantoVideoPlayer->Prepare();
     if (currentVideoINT2D3D == 0) UseShader(shaderDefault);
     m_play = StartTask(PlayVideo());
@@ -187,6 +198,7 @@ Task<> VideoPlayerController::PlayIn3DView() {
     if (!player) co_return;
     Show(Video3DPanel, true);
     player->SetSource(videoUrl);
+    FitFirstFrame(VideoPlayer3DRawImage, player);
     player->Prepare();
     co_await WaitUntil([player] { return player->isPrepared() || !player->error().empty(); });
     if (!player->isPrepared()) co_return;

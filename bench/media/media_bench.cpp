@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -124,25 +125,35 @@ void BM_FilmFirstFrame1080p(benchmark::State& state) {
     MediaApp& app = *g_app;
     VideoPlayerController& vpc = app.video();
     const double baseline = BaselineMs(g_film, false);
-    std::vector<double> runs;
+    std::vector<double> runs, preparing, drawing;
     for (auto _ : state) {
         app.ShowFilm("SM03", {g_film, 0});
         vpc.StopAllTasks();
         const auto start = Clock::now();
-        vpc.vantoVideoPlayer->SetSource(g_film);
-        vpc.vantoVideoPlayer->Prepare();
-        vpc.StartTask(vpc.PlayVideo());
-        if (!app.RunUntil([&] { return Picture().texture && !Picture().texture->rgba.empty(); }, 10s)) {
+        // What PrepareVideoPlayer does once its second has passed.
+        vpc.videoUrl = g_film;
+        vpc.StartTask(vpc.PrepareVideoPlayer(0));
+        std::optional<Clock::time_point> prepared;
+        if (!app.RunUntil([&] {
+                if (!prepared && vpc.vantoVideoPlayer->isPrepared()) prepared = Clock::now();
+                return Picture().texture && !Picture().texture->rgba.empty();
+            }, 10s)) {
             state.SkipWithError("the film's first frame never came");
             break;
         }
+        if (!prepared) prepared = Clock::now();
+        const auto shown = Clock::now();
         app.platform().Render(app.scene());
         const double ms = Ms(Clock::now() - start);
         runs.push_back(ms);
+        preparing.push_back(Ms(*prepared - start));
+        drawing.push_back(Ms(Clock::now() - shown));
         state.SetIterationTime(ms / 1e3);
         vpc.DefaultVideoPlayerGameObjects();
     }
     state.counters["median_ms"] = Median(runs);
+    state.counters["prepared_ms"] = Median(preparing);
+    state.counters["first_draw_ms"] = Median(drawing);
     state.counters["baseline_ms"] = baseline;
     state.counters["ratio"] = baseline > 0 ? Median(runs) / baseline : 0;
 }

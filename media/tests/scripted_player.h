@@ -38,7 +38,10 @@ public:
     void SetFrame(std::int64_t f) override { frameSeeks.push_back(f); }
     std::shared_ptr<const Texture> texture() const override { return picture; }
     void SetGreenScreenKey(bool on) override { keyed = on; }
-    void SetOutputSize(int width, int height) override { outputSize = {float(width), float(height)}; }
+    void SetOutputSize(int width, int height, FrameSize fit) override {
+        outputSize = {float(width), float(height)};
+        outputFit = fit;
+    }
     const std::string& error() const override { return errorText; }
 
     // Becomes prepared with a picture, as GStreamer does after its preroll.
@@ -56,6 +59,7 @@ public:
     std::uint64_t frames = 0;
     bool prepared = false, playing = false, keyed = false;
     Vec2 outputSize{};
+    FrameSize outputFit = FrameSize::Exactly;
     int prepares = 0, plays = 0, pauses = 0;
     std::vector<std::string> sources;
     std::vector<double> seeks;

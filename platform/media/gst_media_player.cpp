@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/log.h"
 #include "platform/images/green_screen_key.h"
@@ -76,6 +77,19 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
     if (g_object_class_find_property(type, "timeout")) g_object_set(source, "timeout", guint(30), nullptr);
 }
 
+// Colour conversion and scaling of a 1080p frame take one core tens of milliseconds: spread
+// them, so the first frame and steady playback keep up.
+constexpr guint kConverterThreads = 4;
+
+void OnElementSetup(GstElement*, GstElement* element, gpointer) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    if (!name) return;
+    const std::string_view kind = name;
+    if ((kind == "videoconvert" || kind == "videoscale") && g_object_class_find_property(G_OBJECT_GET_CLASS(element), "n-threads"))
+        g_object_set(element, "n-threads", kConverterThreads, nullptr);
+}
+
 } // namespace
 
 GstMediaPlayer::GstMediaPlayer(const GstMediaSettings& settings, std::shared_ptr<GstPlayerRegistry> registry)
@@ -119,6 +133,7 @@ bool GstMediaPlayer::Build() {
                  flags & ~kPlayFlagText, nullptr);
     g_signal_connect_data(m_pipeline, "source-setup", G_CALLBACK(OnSourceSetup), new SharedPtr(m_shared), DeleteShared,
                           GConnectFlags(0));
+    g_signal_connect(m_pipeline, "element-setup", G_CALLBACK(OnElementSetup), nullptr);
     m_bus = gst_element_get_bus(m_pipeline);
     return true;
 }
@@ -127,17 +142,21 @@ void GstMediaPlayer::ApplyCaps() {
     if (!m_appsink) return;
     // BGRA is the renderer's own layout; playbin's converter scales to the output size as it converts.
     std::string text = "video/x-raw,format=BGRA";
-    if (m_outputWidth > 0 && m_outputHeight > 0)
-        text += ",width=" + std::to_string(m_outputWidth) + ",height=" + std::to_string(m_outputHeight) + ",pixel-aspect-ratio=1/1";
+    const std::string w = std::to_string(m_outputWidth), h = std::to_string(m_outputHeight);
+    if (m_outputWidth > 0 && m_outputHeight > 0 && m_outputFit == FrameSize::Exactly)
+        text += ",width=" + w + ",height=" + h + ",pixel-aspect-ratio=1/1";
+    else if (m_outputWidth > 0 && m_outputHeight > 0)
+        text += ",width=[1," + w + "],height=[1," + h + "],pixel-aspect-ratio=1/1";
     GstCaps* caps = gst_caps_from_string(text.c_str());
     g_object_set(m_appsink, "caps", caps, nullptr);
     gst_caps_unref(caps);
 }
 
-void GstMediaPlayer::SetOutputSize(int width, int height) {
-    if (width < 0 || height < 0 || (width == m_outputWidth && height == m_outputHeight)) return;
+void GstMediaPlayer::SetOutputSize(int width, int height, FrameSize fit) {
+    if (width < 0 || height < 0 || (width == m_outputWidth && height == m_outputHeight && fit == m_outputFit)) return;
     m_outputWidth = width;
     m_outputHeight = height;
+    m_outputFit = fit;
     if (!m_appsink) return;
     ApplyCaps();
     // Asks the converter upstream to negotiate the new size.
@@ -171,6 +190,7 @@ void GstMediaPlayer::SetSource(const std::string& location) {
     m_length = 0;
     // Each film starts at its own size; whoever draws it sets the size it is drawn at.
     m_outputWidth = m_outputHeight = 0;
+    m_outputFit = FrameSize::Exactly;
     // The old pipeline's frames and frame rate stay with it.
     bool key = m_shared->key;
     m_shared = std::make_shared<Shared>();

@@ -47,7 +47,7 @@ public:
     void SetFrame(std::int64_t frame) override;
     std::shared_ptr<const Texture> texture() const override { return m_hasFrame ? m_texture : nullptr; }
     void SetGreenScreenKey(bool on) override { m_shared->key = on; }
-    void SetOutputSize(int width, int height) override;
+    void SetOutputSize(int width, int height, FrameSize fit) override;
     const std::string& error() const override { return m_error; }
 
     // Main thread, once per frame (the service calls it): new frame, then bus messages and their
@@ -95,6 +95,7 @@ private:
     double m_pendingSeek = -1;
     mutable double m_length = 0;
     int m_outputWidth = 0, m_outputHeight = 0;
+    FrameSize m_outputFit = FrameSize::Exactly;
 };
 
 } // namespace zeko::platform

@@ -133,10 +133,17 @@ TEST_F(MediaPlayerTest, FramesComeInTheRenderersLayoutAtTheSizeTheyAreDrawnAt) {
     EXPECT_LT(first[0], 40);
     EXPECT_GT(first[2], 200);
     EXPECT_EQ(first[3], 255);
-    player->SetOutputSize(32, 18);
+    player->SetOutputSize(32, 18, MediaPlayer::FrameSize::Exactly);
     ASSERT_TRUE(PumpUntil(*media, [&] { return player->texture()->width == 32; }, std::chrono::seconds(5)));
     EXPECT_EQ(player->texture()->height, 18);
     EXPECT_EQ(player->texture()->rgba.size(), 32u * 18u * 4u);
+    // A box keeps the film's aspect (64 × 48 into 40 × 40 is 40 × 30), also for a new preparation.
+    player->SetSource(Film("boxed.webm"));
+    player->SetOutputSize(40, 40, MediaPlayer::FrameSize::AtMost);
+    player->Prepare();
+    ASSERT_TRUE(PumpUntil(*media, [&] { return player->isPrepared(); }));
+    EXPECT_EQ(player->texture()->width, 40);
+    EXPECT_EQ(player->texture()->height, 30);
     EXPECT_TRUE(errors.empty());
 }
 
