@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -80,6 +81,8 @@ void OnSourceSetup(GstElement*, GstElement* source, gpointer data) {
 // Colour conversion and scaling of a 1080p frame take one core tens of milliseconds: spread
 // them, so the first frame and steady playback keep up.
 constexpr guint kConverterThreads = 4;
+// How much earlier than its stated length a file may end before it counts as cut short.
+constexpr double kCutShortSeconds = 0.5;
 
 void OnElementSetup(GstElement*, GstElement* element, gpointer) {
     GstElementFactory* factory = gst_element_get_factory(element);
@@ -338,6 +341,20 @@ bool GstMediaPlayer::HandleMessage(GstMessage* message) {
         m_length = 0;
         return true;
     case GST_MESSAGE_EOS: {
+        // A file cut short (a broken copy or download) ends well before the length its header
+        // gives: that is a film or sound that cannot be played, not its end.
+        gint64 position = 0;
+        const double len = length();
+        if (len > 0 && gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &position) && position >= 0) {
+            const double reached = double(position) / double(GST_SECOND);
+            if (reached < len - kCutShortSeconds) {
+                char text[160];
+                std::snprintf(text, sizeof text, "the file ends at %.1f s of its %.1f s: it is cut short", reached, len);
+                std::weak_ptr<int> alive = m_alive;
+                Fail(text);
+                return !alive.expired();
+            }
+        }
         m_atEnd = true;
         m_wantPlaying = false;
         gst_element_set_state(m_pipeline, GST_STATE_PAUSED);

@@ -162,12 +162,15 @@ TEST_F(MediaPlayerTest, GreenScreenKeyMakesGreenTransparent) {
 }
 
 TEST_F(MediaPlayerTest, BadFilesReportGstreamersErrorAndNeverPrepare) {
-    std::string good = Film("good.webm");
+    std::string good = Film("good.webm", {.seconds = 2, .width = 160, .height = 120, .pattern = "ball"});
     std::string bytes = testing::FileBytes(good);
-    testing::PutFile(folder / "truncated.webm", bytes.substr(0, bytes.size() / 8));
+    testing::PutFile(folder / "truncated.webm", bytes.substr(0, bytes.size() / 3));
+    testing::PutFile(folder / "header.webm", bytes.substr(0, 300));
     testing::PutFile(folder / "text.webm", "Das ist kein Film, nur ein Text.\n");
     testing::PutFile(folder / "empty.webm", "");
-    for (std::string name : {"missing.webm", "truncated.webm", "text.webm", "empty.webm"}) {
+    // (An MP3 cut short cannot be told from a shorter one: GStreamer takes its length from the
+    // file's size when the Xing header disagrees, so it plays what is there and ends.)
+    for (std::string name : {"missing.webm", "truncated.webm", "header.webm", "text.webm", "empty.webm"}) {
         errors.clear();
         auto player = media->CreatePlayer();
         std::string message;
@@ -176,16 +179,15 @@ TEST_F(MediaPlayerTest, BadFilesReportGstreamersErrorAndNeverPrepare) {
         player->loopPointReached.AddListener([&](MediaPlayer&) { ++ends; });
         player->SetSource(folder / name);
         player->Play();
-        // A truncated film may prepare from its first frames; it must not run on silently.
-        EXPECT_TRUE(PumpUntil(*media, [&] { return !message.empty() || ends > 0; })) << name;
-        if (!message.empty()) {
-            EXPECT_FALSE(player->isPrepared()) << name;
-            EXPECT_FALSE(player->isPlaying()) << name;
-            EXPECT_EQ(player->error(), message);
-            ASSERT_FALSE(errors.empty()) << name;
-            EXPECT_NE(errors.front().find(message), std::string::npos) << errors.front();
-        }
-        EXPECT_TRUE(name == "truncated.webm" || !message.empty()) << name << " gave no error";
+        // A file cut short plays its first part, then says so instead of ending.
+        ASSERT_TRUE(PumpUntil(*media, [&] { return !message.empty() || ends > 0; })) << name;
+        EXPECT_FALSE(message.empty()) << name << " gave no error";
+        EXPECT_EQ(ends, 0) << name;
+        EXPECT_FALSE(player->isPrepared()) << name;
+        EXPECT_FALSE(player->isPlaying()) << name;
+        EXPECT_EQ(player->error(), message);
+        ASSERT_FALSE(errors.empty()) << name;
+        EXPECT_NE(errors.front().find(message), std::string::npos) << errors.front();
     }
 }
 
