@@ -209,6 +209,7 @@ void GstMediaPlayer::Prepare() {
     }
     if (!m_pipeline && !Build()) return;
     m_preparing = true;
+    m_prepareStarted = std::chrono::steady_clock::now();
     gst_element_set_state(m_pipeline, m_wantPlaying ? GST_STATE_PLAYING : GST_STATE_PAUSED);
 }
 
@@ -223,7 +224,7 @@ void GstMediaPlayer::Play() {
         Prepare();
         return;
     }
-    gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+    if (m_pipeline) gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
 }
 
 void GstMediaPlayer::Pause() {
@@ -379,6 +380,12 @@ bool GstMediaPlayer::Pump() {
         bool alive = HandleMessage(message);
         gst_message_unref(message);
         if (!alive) return false;
+    }
+    if (m_preparing && !m_prepared && std::chrono::steady_clock::now() - m_prepareStarted > m_settings.prepareTimeout) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_settings.prepareTimeout).count();
+        std::weak_ptr<int> alive = m_alive;
+        Fail("not ready to play after " + std::to_string(seconds) + " s");
+        if (alive.expired()) return false;
     }
     // The first frame comes before the preparation's message: show them in the same frame.
     if (m_shared->mailbox.Collect(*m_texture, number)) {

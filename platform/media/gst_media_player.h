@@ -4,6 +4,7 @@
 // GStreamer's threads; the main thread only collects the newest frame and the bus messages in
 // Pump, without blocking.
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,7 @@ private:
     std::int64_t m_frameNumber = -1;
     bool m_prepared = false;
     bool m_preparing = false;
+    std::chrono::steady_clock::time_point m_prepareStarted;
     bool m_wantPlaying = false;
     bool m_atEnd = false;
     bool m_failed = false;

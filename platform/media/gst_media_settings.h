@@ -1,5 +1,6 @@
 #pragma once
 // How the GStreamer media service plays: where the sound goes and how it reaches servers.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct GstMediaSettings {
     // "HOST:PORT:CONNECT-HOST:CONNECT-PORT" entries, as curl's CONNECT_TO: an http address of
     // HOST:PORT is fetched from CONNECT-HOST:CONNECT-PORT (the demo's fixed host name).
     std::vector<std::string> connectTo;
+    // A source not prepared after this much real time fails: some broken files stall GStreamer's
+    // preparation without an error. The same bound as a connection that never comes.
+    std::chrono::milliseconds prepareTimeout{15000};
 };
 
 // The address GStreamer opens for a location: local paths (plain or "file://", taken raw)

@@ -23,6 +23,8 @@ protected:
     void SetUp() override {
         GstMediaSettings settings;
         settings.audio = AudioOutput::Silent;
+        // Short enough for a test to see a stalled preparation fail, long for these tiny files.
+        settings.prepareTimeout = std::chrono::seconds(5);
         auto created = GstMediaService::Create(settings);
         ASSERT_TRUE(created) << created.error();
         media = std::move(*created);
