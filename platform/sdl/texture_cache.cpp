@@ -54,11 +54,14 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t preparedBudget)
 
 bool TextureCache::Upload(Entry& entry, const Texture& texture, bool greenScreen) {
     // A film's frames arrive in the renderer's own layout, already keyed: one copy, no pass over the pixels.
-    if (texture.order == Texture::Order::Bgra && !greenScreen) return UploadFrame(entry, texture);
-    SurfacePtr argb = ArgbSurfaceOf(texture, greenScreen);
-    if (!argb) {
-        LogError("Renderer: cannot convert the pixels of " + texture.source + ": " + SDL_GetError());
-        return false;
+    const bool frame = texture.order == Texture::Order::Bgra && !greenScreen;
+    SurfacePtr argb;
+    if (!frame) {
+        argb = ArgbSurfaceOf(texture, greenScreen);
+        if (!argb) {
+            LogError("Renderer: cannot convert the pixels of " + texture.source + ": " + SDL_GetError());
+            return false;
+        }
     }
     if (!entry.texture || entry.info.width != texture.width || entry.info.height != texture.height) {
         // ARGB8888 is the software renderer's own format, so drawing needs no conversion.
@@ -72,32 +75,17 @@ bool TextureCache::Upload(Entry& entry, const Texture& texture, bool greenScreen
         SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
         entry.info = {entry.texture.get(), texture.width, texture.height};
     }
-    SDL_UpdateTexture(entry.texture.get(), nullptr, argb->pixels, argb->pitch);
-    PixelSummary summary = Summarise(*argb);
-    entry.info.opaque = summary.opaque;
-    entry.info.uniform = summary.uniform;
-    entry.info.colour = summary.colour;
-    entry.info.id = m_nextId++;
-    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    entry.version = texture.version;
-    return true;
-}
-
-bool TextureCache::UploadFrame(Entry& entry, const Texture& texture) {
-    if (!entry.texture || entry.info.width != texture.width || entry.info.height != texture.height) {
-        entry.texture.reset(SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                              texture.width, texture.height));
-        if (!entry.texture) {
-            LogError("Renderer: cannot make a " + std::to_string(texture.width) + "x" + std::to_string(texture.height) +
-                     " texture for " + texture.source + ": " + SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-        entry.info = {entry.texture.get(), texture.width, texture.height};
+    if (frame) {
+        SDL_UpdateTexture(entry.texture.get(), nullptr, texture.rgba.data(), texture.width * 4);
+        entry.info.opaque = texture.opaque;
+        entry.info.uniform = false;
+    } else {
+        SDL_UpdateTexture(entry.texture.get(), nullptr, argb->pixels, argb->pitch);
+        PixelSummary summary = Summarise(*argb);
+        entry.info.opaque = summary.opaque;
+        entry.info.uniform = summary.uniform;
+        entry.info.colour = summary.colour;
     }
-    SDL_UpdateTexture(entry.texture.get(), nullptr, texture.rgba.data(), texture.width * 4);
-    entry.info.opaque = texture.opaque;
-    entry.info.uniform = false;
     entry.info.id = m_nextId++;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     entry.version = texture.version;

@@ -77,7 +77,6 @@ private:
         std::uint64_t lastUsed = 0;
     };
     bool Upload(Entry& entry, const Texture& texture, bool greenScreen);
-    bool UploadFrame(Entry& entry, const Texture& texture);
     bool MakePrepared(PreparedEntry& entry, const UploadedTexture& source, SDL_Rect region, int width, int height, SDL_Color tint);
     // Frees the least recently drawn copies not drawn in this frame until `bytes` more fit.
     bool MakeRoom(std::size_t bytes);
