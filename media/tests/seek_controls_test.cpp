@@ -96,6 +96,32 @@ TEST_F(SeekControlsTest, PressingAndDraggingSeeksToWholeSecondsAndHoldsTheBar) {
     EXPECT_EQ(player.seeks.back(), 25);
 }
 
+TEST_F(SeekControlsTest, TheThreeDTwinDoesTheSameOnItsOwnElements) {
+    auto attached = VideoSliderControls3D::Attach(scene->root());
+    ASSERT_TRUE(attached) << attached.error();
+    VideoSliderControls3D* twin = *attached;
+    ScriptedPlayer player3D;
+    twin->videoPlayer = &player3D;
+    Frames(1);
+    EXPECT_EQ(twin->VideoSlider3D, E("VideoSlider3D").GetComponent<Slider>());
+    EXPECT_EQ(&twin->GoForwardButton3D->element(), &E("GoForwardButton3D"));
+    player3D.duration = 125;
+    player3D.now = 61.7;
+    player3D.playing = true;
+    Frames(1);
+    EXPECT_EQ(E("VideoCurrentMinutes3D").GetComponent<Text>()->text, "01");
+    EXPECT_EQ(E("VideoTotalSeconds3D").GetComponent<Text>()->text, "05");
+    player3D.playing = false;
+    player3D.duration = 30;
+    twin->VideoSlider3D->SetValue(0.1f);
+    Tap("GoBackwardButton3D");
+    ASSERT_EQ(player3D.seeks.size(), 1u);
+    EXPECT_NEAR(player3D.seeks[0], -7, 1e-5);
+    EXPECT_TRUE(E("MinusTenSecondsText3D").activeSelf());
+    // The 2D control's player is not touched.
+    EXPECT_TRUE(player.seeks.empty());
+}
+
 TEST_F(SeekControlsTest, TheFrameBarFollowsFramesAndATapSeeksToTheFrameUnderIt) {
     auto* bar = E("Progress3D").AddComponent<VideoProgressBar3D>();
     bar->videoPlayer = &player;
