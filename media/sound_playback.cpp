@@ -68,6 +68,8 @@ void SoundPlayback::SetRows(std::vector<AudioSliderPanel*> rows) {
 
 void SoundPlayback::PressRow(int index, const std::string& source, const std::string& textPath) {
     if (index < 0 || index >= int(ThreadPlaySound.size())) return;
+    // A row loads its sound once at a time: pressing it again while it loads starts the load anew.
+    StopTask(ThreadPlaySound[index]);
     ThreadPlaySound[index] = StartTask(PlaySound(source, textPath, index));
 }
 

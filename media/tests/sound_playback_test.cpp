@@ -217,6 +217,10 @@ TEST_F(SoundPlaybackTest, PressingAnotherRowCancelsTheLoadAndLeavesNoPartialFile
     MakeRows(2);
     playback->PressRow(0, server->Url("/sounds/slow/b.mp3"), media / "b.mp3");
     ASSERT_TRUE(RunUntil([&] { return Row(0)->LoadBarWidth() > AudioSliderPanel::kLoadBarEmpty; }));
+    // Pressed again while it loads: still one load of that row.
+    playback->PressRow(0, server->Url("/sounds/slow/b.mp3"), media / "b.mp3");
+    EXPECT_EQ(http.InFlight(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Row(0)->LoadBarWidth() > AudioSliderPanel::kLoadBarEmpty; }));
     playback->PressRow(1, server->Url("/sounds/a.mp3"), media / "a.mp3");
     EXPECT_FALSE(playback->ThreadPlaySound[0].running());
     EXPECT_EQ(Row(0)->LoadBarWidth(), AudioSliderPanel::kLoadBarEmpty);
