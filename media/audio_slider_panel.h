@@ -41,8 +41,6 @@ public:
     void ChangeAudioTime();
     void SetLoadBarWidth(float width);
     float LoadBarWidth() const;
-
-    const char* DescribeName() const override { return nullptr; }
 };
 
 // A stand-alone slider for one audio source: it follows the sound and seeks it when moved.

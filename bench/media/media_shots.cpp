@@ -47,7 +47,7 @@ int Fail(const std::string& what) {
     return 1;
 }
 
-void Report(MediaApp& app, MediaPlayer& player, const std::string& name) {
+void Report(MediaPlayer& player, const std::string& name) {
     std::printf("%-14s time %.2f s of %.2f s, frame %lld of %llu, %s\n", name.c_str(), player.time(), player.length(),
                 static_cast<long long>(player.frame()), static_cast<unsigned long long>(player.frameCount()),
                 player.texture() ? (std::to_string(player.texture()->width) + "x" + std::to_string(player.texture()->height)).c_str() : "no picture");
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         // A tap on the picture shows the controls, with the seek bar where the film is.
         if (panel) app.video().ActivateVideoButtons();
         app.RunFor(300ms);
-        Report(app, player, shot.name);
+        Report(player, shot.name);
         if (auto r = app.Screenshot(out / (std::string(shot.name) + ".png")); !r) return Fail(r.error());
         app.video().DefaultVideoPlayerGameObjects();
     }
