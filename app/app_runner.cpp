@@ -14,6 +14,7 @@
 #include "engine/clock.h"
 #include "engine/scene.h"
 #include "platform/http/curl_http_client.h"
+#include "platform/media/gst_media_service.h"
 #include "platform/platform_app.h"
 
 namespace zeko::app {
@@ -123,6 +124,13 @@ int RunApp(int argc, const char* const* argv) {
         httpSettings.connectTo.push_back(demoServer->ConnectTo());
     }
     CurlHttpClient http(httpSettings);
+    // Films and sounds: the same CA file and demo host as the HTTP client; silent when headless.
+    platform::GstMediaSettings mediaSettings;
+    mediaSettings.audio = headless ? platform::AudioOutput::Silent : platform::AudioOutput::Device;
+    mediaSettings.caFile = settings->caFile;
+    mediaSettings.connectTo = httpSettings.connectTo;
+    auto media = platform::GstMediaService::Create(mediaSettings);
+    if (!media) Report(media.error() + "; films and sounds will not play");
     // Declared before the scene: the components it creates refer to it until the scene is gone.
     std::unique_ptr<SceneAssembly> assembly;
     Scene scene((*platform)->services());
@@ -131,7 +139,7 @@ int RunApp(int argc, const char* const* argv) {
     scene.application().temporaryCachePath = settings->cacheDir.string();
     scene.application().version = ZEKO_APP_VERSION;
 
-    auto assembled = SceneAssembly::Assemble(scene, *settings, AssetsDir(), &http);
+    auto assembled = SceneAssembly::Assemble(scene, *settings, AssetsDir(), &http, media ? media->get() : nullptr);
     if (!assembled) {
         Report(assembled.error());
         return kExitFailed;

@@ -11,6 +11,12 @@
 #include "engine/scene.h"
 #include "engine/scenefile/binder.h"
 #include "engine/scenefile/scene_loader.h"
+#include "media/media_pump.h"
+#include "media/sound_playback.h"
+#include "media/video_player_controller.h"
+#include "media/video_player_progress.h"
+#include "media/video_progress_bar_3d.h"
+#include "media/video_slider_controls.h"
 #include "multiroom/panel_multi_app.h"
 #include "platform/dates/icu_date_culture.h"
 #include "platform/share/desktop_share_sheet.h"
@@ -28,7 +34,8 @@ std::filesystem::path AssetsDir() {
 }
 
 Result<std::unique_ptr<SceneAssembly>> SceneAssembly::Assemble(Scene& scene, const Settings& settings,
-                                                               const std::filesystem::path& assetsDir, HttpClient* http) {
+                                                               const std::filesystem::path& assetsDir, HttpClient* http,
+                                                               MediaService* media) {
     // Each scene file is parsed once; later starts read its parsed form from the cache folder.
     const std::filesystem::path parsedForms = settings.cacheDir.empty() ? std::filesystem::path() : settings.cacheDir / "scenes";
     auto loaded = LoadSceneFile(scene, assetsDir / kMainScene, nullptr, parsedForms);
@@ -37,6 +44,7 @@ Result<std::unique_ptr<SceneAssembly>> SceneAssembly::Assemble(Scene& scene, con
     if (auto r = assembly->CreateDeviceComponents(scene); !r) return Error{r.error()};
     if (auto r = assembly->CreateControllers(scene, settings, http); !r) return Error{r.error()};
     if (auto r = assembly->CreateViewerPlatform(scene); !r) return Error{r.error()};
+    if (auto r = assembly->CreateMediaControllers(scene, settings, http, media); !r) return Error{r.error()};
     return assembly;
 }
 
@@ -161,6 +169,57 @@ Result<void> SceneAssembly::CreateViewerPlatform(Scene& scene) {
         m_webView = std::make_unique<platform::DesktopWebView>(*urls);
         modal->webViews = m_webView.get();
     }
+    return {};
+}
+
+Result<void> SceneAssembly::CreateMediaControllers(Scene& scene, const Settings& settings, HttpClient* http,
+                                                   MediaService* media) {
+    Element* systems = scene.Find("Systems");
+    auto* modal = systems ? systems->GetComponent<ModalWindow>() : nullptr;
+    if (!modal) return Error{"scene assembly: the media controllers need the main screen controller"};
+
+    // The pump first, so that the players' frames and events are current for everyone who reads them.
+    systems->AddComponent<MediaPump>(media);
+    auto* video = systems->AddComponent<VideoPlayerController>(media);
+    auto* sounds = systems->AddComponent<SoundPlayback>(media, http, settings.cacheDir.string());
+    std::string problems;
+    auto note = [&problems](const std::string& p) { problems += (problems.empty() ? "" : "\n") + p; };
+    if (auto r = video->Bind(scene.root()); !r) note(r.error());
+    auto slider = VideoSliderControls::Attach(scene.root());
+    auto slider3D = VideoSliderControls3D::Attach(scene.root());
+    if (!slider) note(slider.error());
+    if (!slider3D) note(slider3D.error());
+    Binder b(scene.root());
+    Image* progress3D = b.Image("Progress3D");
+    Element* knobBar = b.Element("VideoPlayerProgressBar");
+    Element* btnPlay = b.Element("BtnPlay3D");
+    Element* btnPause = b.Element("BtnPause3D");
+    Element* knob = b.Element("Knob");
+    Element* bar = b.Element("ProgressBar");
+    Element* barBackground = b.Element("ProgressBarBG");
+    if (auto r = b.Finish("scene assembly (3D view)"); !r) note(r.error());
+    if (!problems.empty()) return Error{problems};
+
+    video->objMW = modal;
+    video->objVSC = *slider;
+    modal->objVPC = video;
+    sounds->objMW = modal;
+    (*slider)->videoPlayer = video->vantoVideoPlayer.get();
+    (*slider)->objMW = modal;
+    (*slider3D)->videoPlayer = video->videoPlayer3D.get();
+    (*slider3D)->objMW = modal;
+    auto* frames = progress3D->element().AddComponent<VideoProgressBar3D>();
+    frames->videoPlayer = video->videoPlayer3D.get();
+    frames->progress3D = progress3D;
+    frames->VideoSlider3D = (*slider3D)->VideoSlider;
+    auto* knobs = knobBar->AddComponent<VideoPlayerProgress>();
+    knobs->btnPlay = btnPlay;
+    knobs->btnPause = btnPause;
+    knobs->knob = knob;
+    knobs->progressBar = bar;
+    knobs->progressBarBG = barBackground;
+    knobs->videoPlayer = video->videoPlayer3D.get();
+    knob->AddComponent<KnobVideoPlayer>()->videoPlayer = knobBar;
     return {};
 }
 

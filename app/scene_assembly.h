@@ -9,6 +9,7 @@
 #include "device/desktop_window_flags_host.h"
 #include "engine/dates.h"
 #include "engine/http.h"
+#include "engine/media_player.h"
 #include "engine/result.h"
 #include "platform/webview/desktop_web_view.h"
 #include "screens/scan_recogniser.h"
@@ -26,9 +27,11 @@ public:
     // The scene file the app starts from, below the assets folder.
     static constexpr const char* kMainScene = "scene/main.yaml";
 
-    // Fails with every problem of the scene files, or every element a controller lacks.
+    // Fails with every problem of the scene files, or every element a controller lacks. Without a
+    // media service the video and sound controls play nothing.
     static Result<std::unique_ptr<SceneAssembly>> Assemble(Scene& scene, const Settings& settings,
-                                                           const std::filesystem::path& assetsDir, HttpClient* http);
+                                                           const std::filesystem::path& assetsDir, HttpClient* http,
+                                                           MediaService* media = nullptr);
 
     // The store is complete and its screen is up; null while no controller in this build says so.
     const std::function<bool()>& ready() const { return m_ready; }
@@ -44,6 +47,8 @@ private:
     Result<void> CreateCalendar(Scene& scene, PrepareTargetFeatures* sync, ModalWindow* modal);
     // The viewer's web view and the app's share sheet and share component.
     Result<void> CreateViewerPlatform(Scene& scene);
+    // The video player controller, its seek controls and the sound playback (media/).
+    Result<void> CreateMediaControllers(Scene& scene, const Settings& settings, HttpClient* http, MediaService* media);
 
     DesktopWindowFlagsHost m_windowFlags;
     DesktopScanRecogniser m_recogniser;

@@ -10,9 +10,15 @@
 namespace zeko {
 
 struct Texture {
+    // Byte order of the pixels. Bgra is the renderer's own layout (ARGB8888 on little-endian
+    // machines): a film's frames come that way so that drawing them needs no conversion.
+    enum class Order { Rgba, Bgra };
+
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width*height*4 bytes, top row first; may stay empty for textures owned by a player
+    Order order = Order::Rgba;
+    bool opaque = false;             // known to be fully opaque (a plain film's frames), so nothing checks the pixels
     std::uint64_t version = 0;       // bumped whenever the pixels change, so renderers re-upload
     std::string source;              // where it came from: a built-in name or an address
     static std::shared_ptr<Texture> Create(int width, int height, std::string source = {});

@@ -42,7 +42,8 @@ SurfacePtr ArgbSurfaceOf(const Texture& texture, bool greenScreen) {
     }
     SurfacePtr argb(SDL_CreateRGBSurfaceWithFormat(0, texture.width, texture.height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!argb) return nullptr;
-    if (SDL_ConvertPixels(texture.width, texture.height, SDL_PIXELFORMAT_RGBA32, pixels, texture.width * 4,
+    const Uint32 order = texture.order == Texture::Order::Bgra ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+    if (SDL_ConvertPixels(texture.width, texture.height, order, pixels, texture.width * 4,
                           SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch) != 0)
         return nullptr;
     return argb;

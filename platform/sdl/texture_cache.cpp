@@ -53,10 +53,15 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::size_t preparedBudget)
     : m_renderer(renderer), m_prepares(IsSoftware(renderer)), m_preparedBudget(preparedBudget) {}
 
 bool TextureCache::Upload(Entry& entry, const Texture& texture, bool greenScreen) {
-    SurfacePtr argb = ArgbSurfaceOf(texture, greenScreen);
-    if (!argb) {
-        LogError("Renderer: cannot convert the pixels of " + texture.source + ": " + SDL_GetError());
-        return false;
+    // A film's frames arrive in the renderer's own layout, already keyed: one copy, no pass over the pixels.
+    const bool frame = texture.order == Texture::Order::Bgra && !greenScreen;
+    SurfacePtr argb;
+    if (!frame) {
+        argb = ArgbSurfaceOf(texture, greenScreen);
+        if (!argb) {
+            LogError("Renderer: cannot convert the pixels of " + texture.source + ": " + SDL_GetError());
+            return false;
+        }
     }
     if (!entry.texture || entry.info.width != texture.width || entry.info.height != texture.height) {
         // ARGB8888 is the software renderer's own format, so drawing needs no conversion.
@@ -70,11 +75,17 @@ bool TextureCache::Upload(Entry& entry, const Texture& texture, bool greenScreen
         SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
         entry.info = {entry.texture.get(), texture.width, texture.height};
     }
-    SDL_UpdateTexture(entry.texture.get(), nullptr, argb->pixels, argb->pitch);
-    PixelSummary summary = Summarise(*argb);
-    entry.info.opaque = summary.opaque;
-    entry.info.uniform = summary.uniform;
-    entry.info.colour = summary.colour;
+    if (frame) {
+        SDL_UpdateTexture(entry.texture.get(), nullptr, texture.rgba.data(), texture.width * 4);
+        entry.info.opaque = texture.opaque;
+        entry.info.uniform = false;
+    } else {
+        SDL_UpdateTexture(entry.texture.get(), nullptr, argb->pixels, argb->pitch);
+        PixelSummary summary = Summarise(*argb);
+        entry.info.opaque = summary.opaque;
+        entry.info.uniform = summary.uniform;
+        entry.info.colour = summary.colour;
+    }
     entry.info.id = m_nextId++;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     entry.version = texture.version;

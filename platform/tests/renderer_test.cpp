@@ -252,6 +252,28 @@ TEST_F(RendererTest, RawImageWithoutTextureIsAPlainRectangle) {
     EXPECT_EQ(At(50, 50), kBlack);
 }
 
+TEST_F(RendererTest, FilmFramesInTheRenderersOwnLayoutDrawWithTheirColours) {
+    // Blue, green, red, alpha per pixel: a red frame, then a half-transparent one over blue.
+    auto frame = Filled(4, 4, 0, 0, 255);
+    frame->order = Texture::Order::Bgra;
+    frame->opaque = true;
+    DrawCommand c = test::TextureCommand(frame, {0, 0, 200, 200});
+    Render({c});
+    EXPECT_EQ(At(100, 100), kRed);
+    for (std::size_t i = 3; i < frame->rgba.size(); i += 4) frame->rgba[i] = 0;
+    frame->opaque = false;
+    frame->version++;
+    Render({c}, Color{0, 0, 1, 1});
+    EXPECT_EQ(At(100, 100), kBlue);
+    // Keyed by the material, the layout is read the same way.
+    auto green = Filled(4, 4, 30, 230, 20);
+    green->order = Texture::Order::Bgra;
+    DrawCommand keyed = test::TextureCommand(green, {0, 0, 200, 200});
+    keyed.material = "GreenScreen";
+    Render({keyed}, Color{0, 0, 1, 1});
+    EXPECT_EQ(At(100, 100), kBlue);
+}
+
 TEST_F(RendererTest, GreenScreenMaterialKeysOutTheGreen) {
     auto green = Filled(4, 4, 20, 230, 30);
     DrawCommand c = test::TextureCommand(green, {0, 0, 200, 200});
