@@ -9,7 +9,7 @@
 #include "device/desktop_window_flags_host.h"
 #include "engine/http.h"
 #include "engine/result.h"
-#include "screens/scan_recogniser.h"
+#include "app/camera_scan.h"
 
 namespace zeko {
 class Scene;
@@ -38,7 +38,7 @@ private:
     Result<void> CreateControllers(Scene& scene, const Settings& settings, HttpClient* http);
 
     DesktopWindowFlagsHost m_windowFlags;
-    DesktopScanRecogniser m_recogniser;
+    std::unique_ptr<CameraScan> m_scan;
     std::function<bool()> m_ready;
 };
 

@@ -12,7 +12,9 @@ void ScanRecognition::Update() {
     if (!objMW || !recogniser) return;
     LearnMarkersAfterRebuild();
 
-    const bool armed = objMW->Search_Target;
+    // At scene start the latch is set while the home panel covers the camera picture; the camera
+    // runs only while the scan view can be seen.
+    const bool armed = objMW->Search_Target && !(objMW->HomePanel && objMW->HomePanel->activeSelf());
     if (armed != m_scanning) {
         m_scanning = armed;
         recogniser->SetScanning(armed);
