@@ -15,6 +15,30 @@ float Length(cv::Point2f a, cv::Point2f b) { return std::hypot(a.x - b.x, a.y - 
 
 } // namespace
 
+double Likeness(const cv::Mat& frame, const cv::Mat& homography, const MarkerFeatures& marker) {
+    if (marker.thumb.empty()) return 1;
+    // From thumbnail pixels to marker pixels to frame pixels.
+    const double s = double(marker.width) / marker.thumb.cols;
+    const cv::Mat toMarker = (cv::Mat_<double>(3, 3) << s, 0, 0, 0, s, 0, 0, 0, 1);
+    const cv::Mat toFrame = homography * toMarker;
+    cv::Mat seen, inside;
+    cv::warpPerspective(frame, seen, toFrame, marker.thumb.size(), cv::INTER_AREA | cv::WARP_INVERSE_MAP);
+    cv::warpPerspective(cv::Mat(frame.size(), CV_8UC1, cv::Scalar(255)), inside, toFrame, marker.thumb.size(),
+                        cv::INTER_NEAREST | cv::WARP_INVERSE_MAP);
+    // Correlation over the part of the marker inside the frame.
+    cv::Scalar meanSeen, sdSeen, meanMarker, sdMarker;
+    cv::meanStdDev(seen, meanSeen, sdSeen, inside);
+    cv::meanStdDev(marker.thumb, meanMarker, sdMarker, inside);
+    if (sdSeen[0] < 1 || sdMarker[0] < 1) return 0;
+    cv::Mat a, b;
+    seen.convertTo(a, CV_32F, 1, -meanSeen[0]);
+    marker.thumb.convertTo(b, CV_32F, 1, -meanMarker[0]);
+    const double n = cv::countNonZero(inside);
+    if (n < 1) return 0;
+    cv::Mat product = a.mul(b);
+    return cv::sum(product.setTo(0, inside == 0))[0] / (n * sdSeen[0] * sdMarker[0]);
+}
+
 bool PlausibleOutline(const std::array<cv::Point2f, 4>& c, cv::Size frame) {
     // In image coordinates (y down) the corners run clockwise, so every turn has the same, positive sign.
     for (int i = 0; i < 4; ++i)
@@ -40,7 +64,7 @@ std::optional<Detection> RecogniseFrame(const MarkerIndex& index, const cv::Mat&
     }
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors;
-    DetectFeatures(frame, options, options.frameFeatures, keypoints, descriptors);
+    DetectFeatures(frame, options, options.frameFeatures, options.frameFastThreshold, keypoints, descriptors);
     if (keypoints.size() < std::size_t(options.minInliers)) return std::nullopt;
 
     // Votes: a frame feature whose nearest descriptor in the whole index is clearly nearer than the
@@ -60,8 +84,12 @@ std::optional<Detection> RecogniseFrame(const MarkerIndex& index, const cv::Mat&
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return votes[a].size() > votes[b].size(); });
 
+    // Each marker that fits geometrically is then compared with the frame picture by picture: the
+    // frame is warped back onto the marker and their correlation taken. Two prints of one painting
+    // that differ only in a caption fit equally well in geometry; the pixels tell them apart when
+    // the caption is in view, and when it is not, nothing is opened rather than the wrong exhibit.
     std::optional<Detection> found;
-    int runnerUp = 0;  // inliers of the second-best plausible marker
+    double bestLikeness = -1, runnerUp = -1;
     for (int n = 0; n < options.candidates && n < int(order.size()); ++n) {
         const int m = order[n];
         if (int(votes[m].size()) < options.minVotes) break;
@@ -85,17 +113,18 @@ std::optional<Detection> RecogniseFrame(const MarkerIndex& index, const cv::Mat&
         d.inliers = inliers;
         for (int i = 0; i < 4; ++i) d.corners[i] = projected[i];
         if (!PlausibleOutline(d.corners, frame.size())) continue;
+        const double likeness = Likeness(frame, h, marker);
+        if (likeness < options.minLikeness) continue;
         for (auto& c : d.corners) c /= scale;
-        if (found && inliers <= found->inliers) {
-            runnerUp = std::max(runnerUp, inliers);
-            continue;
+        if (likeness > bestLikeness) {
+            runnerUp = bestLikeness;
+            bestLikeness = likeness;
+            found = d;
+        } else {
+            runnerUp = std::max(runnerUp, likeness);
         }
-        if (found) runnerUp = std::max(runnerUp, found->inliers);
-        found = d;
     }
-    // Two markers that fit the frame almost equally well (two prints of one painting, say, with
-    // the telling part covered): better to open nothing than the wrong exhibit.
-    if (found && runnerUp * options.ambiguity >= found->inliers) return std::nullopt;
+    if (found && runnerUp > bestLikeness - options.likenessMargin) return std::nullopt;
     return found;
 }
 

@@ -25,6 +25,10 @@ struct Detection {
 // `grey` is the whole camera frame in grey at any size; it is scaled to the options' frame size.
 std::optional<Detection> RecogniseFrame(const MarkerIndex& index, const cv::Mat& grey, const RecogniserOptions& options);
 
+// How alike the frame, warped back onto the marker by `homography` (marker to frame pixels), is to
+// the marker's thumbnail: their correlation over the part of the marker in view, -1 to 1.
+double Likeness(const cv::Mat& frame, const cv::Mat& homography, const MarkerFeatures& marker);
+
 // Whether four corners (in order) make a convex, unmirrored, not too thin quadrilateral of a
 // sensible size in a frame of `frame` pixels.
 bool PlausibleOutline(const std::array<cv::Point2f, 4>& corners, cv::Size frame);

@@ -5,17 +5,18 @@
 #include <thread>
 
 #include <opencv2/flann.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "platform/recognition/marker_picture.h"
 
 namespace zeko::recognition {
 
-void DetectFeatures(const cv::Mat& grey, const RecogniserOptions& options, int count, std::vector<cv::KeyPoint>& keypoints,
-                    cv::Mat& descriptors) {
+void DetectFeatures(const cv::Mat& grey, const RecogniserOptions& options, int count, int fastThreshold,
+                    std::vector<cv::KeyPoint>& keypoints, cv::Mat& descriptors) {
     keypoints.clear();
     descriptors.release();
     if (options.features == FeatureKind::Orb) {
-        cv::Ptr<cv::ORB> orb = cv::ORB::create(count, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 12);
+        cv::Ptr<cv::ORB> orb = cv::ORB::create(count, 1.2f, 8, 31, 0, 2, cv::ORB::HARRIS_SCORE, 31, fastThreshold);
         orb->detectAndCompute(grey, cv::noArray(), keypoints, descriptors);
         return;
     }
@@ -37,7 +38,9 @@ Result<std::shared_ptr<const MarkerFeatures>> LearnMarker(const MarkerFile& file
     if (!grey) return Error{grey.error()};
     marker->width = grey->cols;
     marker->height = grey->rows;
-    DetectFeatures(*grey, options, options.markerFeatures, marker->keypoints, marker->descriptors);
+    DetectFeatures(*grey, options, options.markerFeatures, 12, marker->keypoints, marker->descriptors);
+    cv::resize(*grey, marker->thumb, cv::Size(options.thumbWidth, std::max(1, grey->rows * options.thumbWidth / grey->cols)), 0, 0,
+               cv::INTER_AREA);
     if (int(marker->keypoints.size()) < options.minMarkerFeatures)
         return Error{"too few features (" + std::to_string(marker->keypoints.size()) + ", at least " +
                      std::to_string(options.minMarkerFeatures) + ")"};
@@ -55,10 +58,11 @@ struct MarkerIndexBuild {
     static void Add(MarkerIndex& index, std::shared_ptr<const MarkerFeatures> marker) { index.m_markers.push_back(std::move(marker)); }
     static void Finish(MarkerIndex& index) {
         if (index.m_markers.empty()) return;
-        // Locality-sensitive hashing suits binary descriptors: 12 tables of 20-bit keys, probing
-        // neighbouring buckets once, find most true nearest neighbours at a fraction of the cost of
-        // comparing a frame with every marker.
-        index.m_matcher = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(12, 20, 1),
+        // Locality-sensitive hashing suits binary descriptors. Few tables with long keys keep the
+        // buckets small even when many markers share plain shapes (measured in bench/recognition:
+        // 4 tables of 28 bits, probing neighbouring buckets once, find enough true neighbours at a
+        // tenth of the cost of 12 tables of 20 bits over 200 markers).
+        index.m_matcher = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(4, 28, 1),
                                                              cv::makePtr<cv::flann::SearchParams>(64));
         std::vector<cv::Mat> all;
         for (const auto& m : index.m_markers) all.push_back(m->descriptors);

@@ -33,11 +33,12 @@ struct MarkerFeatures {
     std::vector<cv::Point2f> points;
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors;
+    cv::Mat thumb;  // the picture in grey, thumbWidth wide, for comparing pixels
 };
 
 // Features of one picture by the options' method; at most `count` of the strongest.
-void DetectFeatures(const cv::Mat& grey, const RecogniserOptions& options, int count, std::vector<cv::KeyPoint>& keypoints,
-                    cv::Mat& descriptors);
+void DetectFeatures(const cv::Mat& grey, const RecogniserOptions& options, int count, int fastThreshold,
+                    std::vector<cv::KeyPoint>& keypoints, cv::Mat& descriptors);
 
 // Learns one marker; an error says why it is left out (missing, corrupt, too large, too few features).
 Result<std::shared_ptr<const MarkerFeatures>> LearnMarker(const MarkerFile& file, ImageCodec& codec,
