@@ -72,7 +72,8 @@ struct MarkerIndexBuild {
 };
 
 std::shared_ptr<MarkerIndex> BuildMarkerIndex(const std::vector<MarkerFile>& files, const MarkerIndex* previous,
-                                              ImageCodec& codec, const RecogniserOptions& options, IndexReport* report) {
+                                              ImageCodec& codec, const RecogniserOptions& options, IndexReport* report,
+                                              const std::function<bool()>& cancelled) {
     std::map<std::string, std::shared_ptr<const MarkerFeatures>> known;
     if (previous)
         for (const auto& m : previous->markers()) known[m->path] = m;
@@ -97,7 +98,7 @@ std::shared_ptr<MarkerIndex> BuildMarkerIndex(const std::vector<MarkerFile>& fil
 
     std::atomic<std::size_t> next{0};
     auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < toLearn.size();) {
+        for (std::size_t k; (k = next.fetch_add(1)) < toLearn.size() && !(cancelled && cancelled());) {
             const std::size_t i = toLearn[k];
             auto marker = LearnMarker(files[i], codec, options);
             if (marker) learned[i] = *marker;

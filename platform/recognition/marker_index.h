@@ -4,6 +4,7 @@
 // against every marker of the room at once.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,8 +67,10 @@ struct IndexReport {
 
 // The index for `files`. A marker whose file has the same size and change time as in `previous`
 // keeps the features learned then; the others are read again. Markers that cannot be learned are
-// left out and listed in the report. Learning runs on `threads` threads.
+// left out and listed in the report. Learning runs on `threads` threads and stops early (with the
+// markers learned so far) once `cancelled` says so.
 std::shared_ptr<MarkerIndex> BuildMarkerIndex(const std::vector<MarkerFile>& files, const MarkerIndex* previous,
-                                              ImageCodec& codec, const RecogniserOptions& options, IndexReport* report = nullptr);
+                                              ImageCodec& codec, const RecogniserOptions& options, IndexReport* report = nullptr,
+                                              const std::function<bool()>& cancelled = {});
 
 } // namespace zeko::recognition

@@ -25,6 +25,7 @@ RecognitionWorker::~RecognitionWorker() {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
+    m_stopping = true;
     m_changed.notify_all();
     m_thread.join();
 }
@@ -100,7 +101,7 @@ void RecognitionWorker::Run() {
             lock.unlock();
             const auto start = std::chrono::steady_clock::now();
             IndexReport report;
-            auto index = BuildMarkerIndex(files, m_index.get(), m_codec, m_options, &report);
+            auto index = BuildMarkerIndex(files, m_index.get(), m_codec, m_options, &report, [this] { return m_stopping.load(); });
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             m_index = index;
             lock.lock();

@@ -3,6 +3,7 @@
 // unchanged files) and recognises the newest camera frame handed to it; a frame that arrives while
 // another is being recognised replaces any frame still waiting, so the recogniser never falls
 // behind the camera. Nothing here runs on the caller's thread but the hand-overs.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_stop = false;
+    std::atomic<bool> m_stopping{false};  // read while learning, without the lock
     std::optional<std::vector<MarkerFile>> m_pendingMarkers;
     std::shared_ptr<const Texture> m_pendingFrame;
     bool m_busyWithFrame = false;
