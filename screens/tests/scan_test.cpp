@@ -143,6 +143,19 @@ TEST_F(Scan, SightingsWhileDisarmedAreDroppedAndCountForNothingLater) {
     EXPECT_EQ(scan->confirmingFrames(), 2);
 }
 
+TEST_F(Scan, TheCameraStaysOffWhileTheHomePanelCoversTheScanView) {
+    // As the scene starts: the latch is set, but the home panel lies over the camera picture.
+    modal->Search_Target = true;
+    E("HomePanel").SetActive(true);
+    recogniser.queue = {"T1", "T1", "T1"};
+    Frames(4);
+    EXPECT_FALSE(recogniser.scanning);
+    EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+    Tap("ScanButton");
+    Frames(1);
+    EXPECT_TRUE(recogniser.scanning);
+}
+
 TEST_F(Scan, TheMarkersAreHandedOverAfterEachRebuild) {
     Rebuild({TargetRow("T1"), TargetRow("T2")}, {TargetRecord("T1", "Eins"), TargetRecord("T2", "Zwei")});
     Frames(1);
