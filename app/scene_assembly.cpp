@@ -100,6 +100,7 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     Element* camera = lists.Element("ARCamera");
     RawImage* cameraPicture = lists.RawImage("ScanCameraPicture");
     Element* noCamera = lists.Element("ScanNoCameraPanel");
+    Element* hint = lists.Element("ScanHintPanel");
     std::array<Element*, 4> edges{};
     for (int i = 0; i < 4; ++i) edges[i] = lists.Element("ScanOutlineEdge" + std::to_string(i));
     if (auto r = lists.Finish("scene assembly"); !r) return r;
@@ -117,6 +118,7 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     scan->recogniser = m_scan.get();
     scan->cameraPicture = cameraPicture;
     scan->noCameraPanel = noCamera;
+    scan->hintPanel = hint;
     scan->outlineEdges = edges;
     auto* keypad = camera->AddComponent<ScanKeypad>();
     keypad->objMW = modal;

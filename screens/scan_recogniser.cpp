@@ -62,7 +62,9 @@ void ScanRecognition::LearnMarkersAfterRebuild() {
 }
 
 void ScanRecognition::ShowPicture(ScanCameraState state) {
-    if (noCameraPanel) noCameraPanel->SetActive(m_scanning && state == ScanCameraState::Missing);
+    const bool missing = m_scanning && state == ScanCameraState::Missing;
+    if (noCameraPanel) noCameraPanel->SetActive(missing);
+    if (hintPanel) hintPanel->SetActive(!missing);
     if (!cameraPicture) return;
     auto picture = state == ScanCameraState::Running ? recogniser->CameraPicture() : nullptr;
     Element& e = cameraPicture->element();

@@ -65,6 +65,7 @@ public:
     // Scene elements; any may be missing (tests without a camera picture).
     RawImage* cameraPicture = nullptr;          // fills the camera element, cropped to its shape
     Element* noCameraPanel = nullptr;           // "Keine Kamera gefunden."
+    Element* hintPanel = nullptr;               // "Kamera auf ein Exponat richten", hidden while there is no camera
     std::array<Element*, 4> outlineEdges{};     // thin bars, children of the camera picture
 
     void Update() override;

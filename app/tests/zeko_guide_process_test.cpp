@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@ class AppProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = std::filesystem::temp_directory_path() /
-                ("zeko_guide_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("zeko_guide_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
@@ -243,6 +244,7 @@ TEST_F(AppProcess, WithoutACameraTheKeypadOpensAnExhibitByNumber) {
     const json* noCamera = FindElement(scan["elements"], "ScanNoCameraPanel");
     ASSERT_TRUE(noCamera);
     EXPECT_EQ((*noCamera)["activeInHierarchy"], true);
+    EXPECT_EQ(FindElement(scan["elements"], "ScanHintPanel")->at("activeSelf"), false);
     EXPECT_EQ(FindElement(scan["elements"], "ScanNoCameraText")->at("components")["text"]["text"], "Keine Kamera gefunden.");
 
     json unknown = ReadJson(File("unknown.json"));
