@@ -30,7 +30,7 @@ void ScanRecognition::Update() {
     const ScanSighting* latest = nullptr;
     for (const ScanSighting& s : sightings) {
         latest = &s;
-        if (s.id.empty()) {
+        if (s.id.empty() || !OnScreen(s)) {
             ResetStreak();
             continue;
         }
@@ -71,19 +71,23 @@ void ScanRecognition::ShowPicture(ScanCameraState state) {
     e.SetActive(picture != nullptr);
     if (!picture || picture->width <= 0 || picture->height <= 0) return;
     cameraPicture->texture = picture;
-    // Fill the camera element and crop what sticks out, as a phone's camera view does.
+    // Fill the camera element and crop what sticks out, as a phone's camera view does. The crop is
+    // taken from the picture (its uv rectangle) rather than by drawing it larger than the screen:
+    // a software renderer then scales only the pixels that show.
     Element* parent = e.parent();
     if (!parent) return;
     const Vec2 area = parent->size();
     const float aspect = float(picture->width) / float(picture->height);
-    Vec2 size = area.x / std::max(area.y, 1.0f) > aspect ? Vec2{area.x, area.x / aspect} : Vec2{area.y * aspect, area.y};
+    m_pictureSize = area.x / std::max(area.y, 1.0f) > aspect ? Vec2{area.x, area.x / aspect} : Vec2{area.y * aspect, area.y};
+    const Vec2 shown{area.x / m_pictureSize.x, area.y / m_pictureSize.y};
+    cameraPicture->uvRect = {(1 - shown.x) / 2, (1 - shown.y) / 2, shown.x, shown.y};
     e.rt.anchorMin = e.rt.anchorMax = e.rt.pivot = {0.5f, 0.5f};
     e.rt.anchoredPosition = {0, 0};
-    e.rt.sizeDelta = size;
+    e.rt.sizeDelta = area;
 }
 
 void ScanRecognition::ShowOutline(const ScanSighting* sighting) {
-    const Vec2 size = cameraPicture ? cameraPicture->element().rt.sizeDelta : Vec2{};
+    const Vec2 size = m_pictureSize;  // the whole picture, of which the element shows the middle
     for (int i = 0; i < 4; ++i) {
         Element* edge = outlineEdges[i];
         if (!edge) continue;
@@ -98,6 +102,15 @@ void ScanRecognition::ShowOutline(const ScanSighting* sighting) {
         edge->rt.sizeDelta = {std::sqrt(d.x * d.x + d.y * d.y), edge->rt.sizeDelta.y};
         edge->rt.localRotation = Quat::AngleAxis(std::atan2(d.y, d.x) * 180.0f / 3.14159265f, {0, 0, 1});
     }
+}
+
+bool ScanRecognition::OnScreen(const ScanSighting& s) const {
+    // The camera sees more than the screen shows of it: a marker counts once its middle is in view.
+    if (!cameraPicture || m_pictureSize.x <= 0 || m_pictureSize.y <= 0) return true;
+    const Rect& uv = cameraPicture->uvRect;
+    Vec2 middle{};
+    for (Vec2 c : s.outline) middle += c * 0.25f;
+    return middle.x >= uv.x && middle.x <= uv.x + uv.width && middle.y >= uv.y && middle.y <= uv.y + uv.height;
 }
 
 void ScanRecognition::ResetStreak() {

@@ -79,9 +79,11 @@ private:
     void ShowPicture(ScanCameraState state);
     void ShowOutline(const ScanSighting* sighting);
     void ResetStreak();
+    bool OnScreen(const ScanSighting& sighting) const;
 
     SharedStringTable m_learnedTable;
     bool m_scanning = false;
+    Vec2 m_pictureSize{};  // the camera picture uncropped, in layout units
     std::string m_streakId;
     int m_streak = 0;
 };

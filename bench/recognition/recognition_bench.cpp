@@ -14,7 +14,11 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "engine/element.h"
+#include "engine/scene.h"
+#include "engine/ui_graphics.h"
 #include "platform/camera/camera_source.h"
+#include "platform/platform_app.h"
 #include "platform/images/sdl_image_codec.h"
 #include "platform/recognition/frame_recogniser.h"
 #include "platform/recognition/marker_index.h"
@@ -145,6 +149,44 @@ void BM_CameraFrameOnTheMainThread(benchmark::State& state) {
     Budget(state, slowest, 0.004);
 }
 BENCHMARK(BM_CameraFrameOnTheMainThread)->Unit(benchmark::kMicrosecond)->Iterations(300)->UseManualTime();
+
+// Drawing a new camera picture every frame over a 1080 x 1920 headless screen with the software
+// renderer (the texture is uploaded again each time, scaled to fill the screen): the renderer's
+// share of a frame while the camera runs. A window's hardware renderer does this on the GPU.
+void BM_CameraPictureDrawnBySoftware(benchmark::State& state) {
+    platform::PlatformOptions options;
+    options.assetsFolder = ZEKO_BENCH_ASSETS_DIR;
+    auto app = platform::PlatformApp::Create(options);
+    if (!app) {
+        state.SkipWithError(app.error().c_str());
+        return;
+    }
+    Scene scene(app.value()->services());
+    app.value()->ApplyScreen(scene.screen());
+    Element* e = scene.root().AppendChild(std::make_unique<Element>("ScanCameraPicture"));
+    // A 4:3 picture filling a 9:16 screen: the middle of the picture, as the scan view crops it.
+    e->rt.sizeDelta = {1440, 2560};
+    auto* raw = e->AddComponent<RawImage>();
+    const float share = (1440.0f / 2560.0f) / (640.0f / 480.0f);
+    raw->uvRect = {(1 - share) / 2, 0, share, 1};
+    auto texture = Texture::Create(640, 480);
+    texture->rgba.assign(640 * 480 * 4, 128);
+    raw->texture = texture;
+    double slowest = 0;
+    for (auto _ : state) {
+        texture->rgba[std::size_t(texture->version % 1000) * 4] ^= 0xFF;
+        ++texture->version;
+        const double start = ThreadSeconds();
+        scene.Frame(1.0f / 60);
+        app.value()->Render(scene);
+        const double cpu = ThreadSeconds() - start;
+        slowest = std::max(slowest, cpu);
+        state.SetIterationTime(cpu);
+    }
+    state.counters["slowest_ms"] = slowest * 1e3;
+    Budget(state, slowest, 0.004);
+}
+BENCHMARK(BM_CameraPictureDrawnBySoftware)->Unit(benchmark::kMillisecond)->Iterations(120)->UseManualTime();
 
 } // namespace
 
