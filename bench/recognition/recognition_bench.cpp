@@ -8,6 +8,7 @@
 #include <sched.h>
 #include <time.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -36,8 +37,9 @@ constexpr int kMarkers = 200;
 // 200 marker files: the demo's 24 and cluttered pictures as the rest, as JPEG like the store's.
 const std::vector<MarkerFile>& Files() {
     static std::vector<MarkerFile> files = [] {
-        const fs::path dir = fs::temp_directory_path() / ("zeko-bench-markers-" + std::to_string(::getpid()));
+        static const fs::path dir = fs::temp_directory_path() / ("zeko-bench-markers-" + std::to_string(::getpid()));
         fs::create_directories(dir);
+        std::atexit([] { std::error_code ec; fs::remove_all(dir, ec); });
         std::vector<MarkerFile> out;
         for (const auto& m : test::DemoMarkers()) out.push_back({m.id, test::DemoTargetsFolder() + "/" + m.id + ".jpg"});
         const auto clutter = test::ClutterBackgrounds(kMarkers - int(out.size()), 99);
