@@ -34,11 +34,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     SettingsLayer& f = o.flags;
     f.origin = "the command line";
     std::string settingsFile, dataDir, cacheDir, screen, until, script, screenshot, dump, demoScreenshots;
-    std::string scheme, host, group, user, room, pathToken, caFile;
+    std::string scheme, host, group, user, room, pathToken, caFile, camera;
     double maxSeconds = 0;
 
     cli.add_flag("--headless", o.headless, "Run without a window; screenshots are drawn offscreen");
-    auto* optSettings = cli.add_option("--settings", settingsFile, "TOML settings file (keys scheme, host, group, user, room, content_source, path_token, ca_file)");
+    auto* optSettings = cli.add_option("--settings", settingsFile, "TOML settings file (keys scheme, host, group, user, room, content_source, path_token, ca_file, camera)");
     auto* optData = cli.add_option("--data-dir", dataDir, "Persistent data folder (default $XDG_DATA_HOME/zeko-guide)");
     auto* optCache = cli.add_option("--cache-dir", cacheDir, "Temporary cache folder (default $XDG_CACHE_HOME/zeko-guide)");
     auto* optScheme = cli.add_option("--scheme", scheme, "Scheme prefix of the server addresses: https:// or http://");
@@ -48,6 +48,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     auto* optRoom = cli.add_option("--room", room, "Room shown in single-room operation");
     auto* optToken = cli.add_option("--path-token", pathToken, "Name of the server's file folder");
     auto* optCa = cli.add_option("--ca-file", caFile, "Extra CA certificates (PEM) for HTTPS");
+    auto* optCamera = cli.add_option("--camera", camera, "The scan view's camera: auto (the first one), none, /dev/videoN, film:PATH or pictures:FOLDER");
     auto* optScreen = cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless default 1080x1920)");
     cli.add_flag("--simulated-clock", o.simulatedClock, "Fixed 1/60 s frames without sleeping");
     auto* optUntil = cli.add_option("--until", until, "When to stop (or start the script): ready, idle or quit")
@@ -78,6 +79,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, std::ostream& ou
     set(optRoom, room, f.room);
     set(optToken, pathToken, f.pathToken);
     set(optCa, caFile, f.caFile);
+    set(optCamera, camera, f.camera);
     if (optData->count()) f.dataDir = dataDir;
     if (optCache->count()) f.cacheDir = cacheDir;
     if (optSettings->count()) o.settingsFile = settingsFile;

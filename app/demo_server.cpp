@@ -11,6 +11,8 @@ SettingsLayer DemoSettingsLayer() {
     layer.origin = "--demo";
     layer.scheme = "http://";
     layer.host = kDemoHost;
+    // The demo's camera is a recorded walk past three of its exhibits.
+    layer.camera = "pictures:" ZEKO_DEMO_WALK_DIR;
     return layer;
 }
 

@@ -24,6 +24,7 @@
 #include "screens/home_page_swiper.h"
 #include "screens/modal_window.h"
 #include "screens/person_target_panel.h"
+#include "screens/scan_keypad.h"
 #include "sync/prepare_target_features.h"
 
 namespace zeko::app {
@@ -115,6 +116,11 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     Element* favouriteBar = lists.Element("FavouriteScrollbar");
     std::vector<Element*> areas = {lists.Element("HomePanelScroll"), lists.Element("PersonTargetScroll"), lists.Element("MyFavouritesScroll")};
     Element* camera = lists.Element("ARCamera");
+    RawImage* cameraPicture = lists.RawImage("ScanCameraPicture");
+    Element* noCamera = lists.Element("ScanNoCameraPanel");
+    Element* hint = lists.Element("ScanHintPanel");
+    std::array<Element*, 4> edges{};
+    for (int i = 0; i < 4; ++i) edges[i] = lists.Element("ScanOutlineEdge" + std::to_string(i));
     if (auto r = lists.Finish("scene assembly"); !r) return r;
     for (Element* area : areas) {
         auto* watcher = area->AddComponent<CheckForDrag>();
@@ -123,10 +129,18 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
         watcher->PersonTargetScrollbar = personBar;
         watcher->FavouriteScrollbar = favouriteBar;
     }
-    // The scan view's recognition; this machine has no camera, so it never recognises anything.
+    // The scan view's camera and recognition.
+    m_scan = std::make_unique<CameraScan>(*camera::ParseCameraSetting(settings.camera));
     auto* scan = camera->AddComponent<ScanRecognition>();
     scan->objMW = modal;
-    scan->recogniser = &m_recogniser;
+    scan->recogniser = m_scan.get();
+    scan->cameraPicture = cameraPicture;
+    scan->noCameraPanel = noCamera;
+    scan->hintPanel = hint;
+    scan->outlineEdges = edges;
+    auto* keypad = camera->AddComponent<ScanKeypad>();
+    keypad->objMW = modal;
+    if (auto r = keypad->Bind(scene.root()); !r) return r;
 
     // Single-room: the store is complete, the main screen built on it and the home pager's pages
     // built; multi-room: the multi-room screen is up.

@@ -12,7 +12,7 @@
 #include "engine/media_player.h"
 #include "engine/result.h"
 #include "platform/webview/desktop_web_view.h"
-#include "screens/scan_recogniser.h"
+#include "app/camera_scan.h"
 
 namespace zeko {
 class ModalWindow;
@@ -51,8 +51,8 @@ private:
     Result<void> CreateMediaControllers(Scene& scene, const Settings& settings, HttpClient* http, MediaService* media);
 
     DesktopWindowFlagsHost m_windowFlags;
-    DesktopScanRecogniser m_recogniser;
     std::unique_ptr<platform::DesktopWebView> m_webView;
+    std::unique_ptr<CameraScan> m_scan;
     std::function<bool()> m_ready;
     std::unique_ptr<DateCulture> m_dates;
 };

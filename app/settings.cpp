@@ -1,5 +1,7 @@
 #include "app/settings.h"
 
+#include "platform/camera/camera_source.h"
+
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -26,7 +28,7 @@ std::optional<std::filesystem::path> BaseFolder(const Environment& env, const ch
 
 struct Origins {
     std::string scheme = "the defaults", host = scheme, group = scheme, user = scheme, room = scheme,
-                contentSource = scheme, pathToken = scheme, caFile = scheme, dataDir = scheme, cacheDir = scheme;
+                contentSource = scheme, pathToken = scheme, caFile = scheme, camera = scheme, dataDir = scheme, cacheDir = scheme;
 };
 
 template <class T>
@@ -56,6 +58,7 @@ Result<void> Check(const Settings& s, const Origins& o) {
                    "expected local_file_source, streaming_source or vanto_source");
     if (s.pathToken.empty() || !OnlyChars(s.pathToken, ""))
         return Bad("path_token", s.pathToken, o.pathToken, "expected letters and digits");
+    if (auto camera = camera::ParseCameraSetting(s.camera); !camera) return Bad("camera", s.camera, o.camera, camera.error());
     if (!s.caFile.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(s.caFile, ec) || !std::ifstream(s.caFile))
@@ -94,7 +97,8 @@ Result<SettingsLayer> ReadSettingsFile(const std::filesystem::path& file) {
     Key keys[] = {{"scheme", layer.scheme, false},        {"host", layer.host, false},
                   {"group", layer.group, true},           {"user", layer.user, true},
                   {"room", layer.room, true},             {"content_source", layer.contentSource, false},
-                  {"path_token", layer.pathToken, false}, {"ca_file", layer.caFile, false}};
+                  {"path_token", layer.pathToken, false}, {"ca_file", layer.caFile, false},
+                  {"camera", layer.camera, false}};
     for (auto&& [name, node] : table) {
         Key* key = nullptr;
         for (auto& k : keys)
@@ -102,7 +106,7 @@ Result<SettingsLayer> ReadSettingsFile(const std::filesystem::path& file) {
         std::string where = file.string() + ":" + std::to_string(node.source().begin.line);
         if (!key)
             return Error{where + ": unknown setting '" + std::string(name.str()) +
-                         "' (known: scheme, host, group, user, room, content_source, path_token, ca_file)"};
+                         "' (known: scheme, host, group, user, room, content_source, path_token, ca_file, camera)"};
         if (auto s = node.value_exact<std::string>()) key->target = *s;
         else if (auto n = node.value_exact<std::int64_t>(); n && key->numberAllowed) key->target = std::to_string(*n);
         else return Error{where + ": setting '" + std::string(name.str()) + "' must be a text in quotes"};
@@ -125,6 +129,7 @@ Result<Settings> ResolveSettings(const std::vector<SettingsLayer>& layers, const
         Take(l.contentSource, s.contentSource, o.contentSource, l.origin);
         Take(l.pathToken, s.pathToken, o.pathToken, l.origin);
         Take(l.caFile, s.caFile, o.caFile, l.origin);
+        Take(l.camera, s.camera, o.camera, l.origin);
         Take(l.dataDir, s.dataDir, o.dataDir, l.origin);
         Take(l.cacheDir, s.cacheDir, o.cacheDir, l.origin);
     }

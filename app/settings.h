@@ -19,6 +19,7 @@ struct Settings {
     std::string contentSource = "local_file_source";
     std::string pathToken;                 // defaults to the build setting
     std::string caFile;                    // empty: the system's certificate authorities
+    std::string camera;                    // the scan view's camera: auto, none, /dev/videoN, film:PATH, pictures:FOLDER
     std::filesystem::path dataDir;         // the persistent data folder
     std::filesystem::path cacheDir;        // the temporary cache folder
 };
@@ -26,12 +27,12 @@ struct Settings {
 // Values given by one source; what a source leaves out keeps the value before it.
 struct SettingsLayer {
     std::string origin;                    // "--settings FILE", "the command line": for messages
-    std::optional<std::string> scheme, host, group, user, room, contentSource, pathToken, caFile;
+    std::optional<std::string> scheme, host, group, user, room, contentSource, pathToken, caFile, camera;
     std::optional<std::filesystem::path> dataDir, cacheDir;
 };
 
 // Reads a TOML settings file (keys scheme, host, group, user, room, content_source, path_token,
-// ca_file). Unknown keys and values of the wrong type are errors.
+// ca_file, camera). Unknown keys and values of the wrong type are errors.
 Result<SettingsLayer> ReadSettingsFile(const std::filesystem::path& file);
 
 // Looks up an environment variable; empty optional when unset. Tests pass their own.

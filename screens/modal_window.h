@@ -451,7 +451,8 @@ public:
                                               const std::string& pattern, bool keepExtension) const;
     std::vector<ImageLoaderPtr> GetFilesInFolderWWW(const std::string& folder, const std::string& prefix,
                                                     const std::string& pattern, bool keepExtension) const;
-    // Open requests, carried out by the next frame's check 3. Both return true.
+    // Open requests, carried out by the next frame's check 3. They return true; the scan's entry
+    // returns false and posts nothing while the scan view is not armed.
     bool CallOnTargetFoundModalWindow(const std::string& id);
     bool CallOnTargetHomePagerPlayFavorit(const std::string& id);
 

@@ -34,13 +34,6 @@ void ModalWindow::Update() {
     PinchZoomArtwork();
 }
 
-bool ModalWindow::CallOnTargetFoundModalWindow(const std::string& id) {
-    TargetNameFound = id;
-    OnTargetFoundModalWindowBool = true;
-    strFlagBackButton = "Scan";
-    return true;
-}
-
 bool ModalWindow::CallOnTargetHomePagerPlayFavorit(const std::string& id) {
     strFlagBackButton = "SliderHome";
     TargetNameFound = id;

@@ -30,6 +30,19 @@ void SetLowerEdge(ScrollRect* area, float y) {
 
 }  // namespace
 
+bool ModalWindow::CallOnTargetFoundModalWindow(const std::string& id) {
+    // A report while the scan view is not armed would hide the panel on show and take over the
+    // back label, to open nothing: it is dropped.
+    if (!Search_Target) {
+        Log("CallOnTargetFoundModalWindow: " + id + " dropped, the scan view is not armed");
+        return false;
+    }
+    TargetNameFound = id;
+    OnTargetFoundModalWindowBool = true;
+    strFlagBackButton = "Scan";
+    return true;
+}
+
 void ModalWindow::CloseContentActivCamera() {
     Show(WaitForMapReadyPanel, false);
     CloseContent();

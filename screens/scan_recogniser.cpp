@@ -1,12 +1,121 @@
 #include "screens/scan_recogniser.h"
 
+#include <cmath>
+
+#include "engine/element.h"
+#include "engine/ui_graphics.h"
 #include "screens/modal_window.h"
 
 namespace zeko {
 
 void ScanRecognition::Update() {
-    if (!objMW || !recogniser || !objMW->Search_Target) return;
-    if (auto id = recogniser->Recognise()) objMW->CallOnTargetFoundModalWindow(*id);
+    if (!objMW || !recogniser) return;
+    LearnMarkersAfterRebuild();
+
+    // At scene start the latch is set while the home panel covers the camera picture; the camera
+    // runs only while the scan view can be seen.
+    const bool armed = objMW->Search_Target && !(objMW->HomePanel && objMW->HomePanel->activeSelf());
+    if (armed != m_scanning) {
+        m_scanning = armed;
+        recogniser->SetScanning(armed);
+    }
+    const std::vector<ScanSighting> sightings = recogniser->Recognise();
+    ShowPicture(recogniser->CameraState());
+    if (!armed) {
+        // Whatever the camera saw before the view was covered or a target opened counts for nothing.
+        ResetStreak();
+        ShowOutline(nullptr);
+        return;
+    }
+    const ScanSighting* latest = nullptr;
+    for (const ScanSighting& s : sightings) {
+        latest = &s;
+        if (s.id.empty() || !OnScreen(s)) {
+            ResetStreak();
+            continue;
+        }
+        m_streak = s.id == m_streakId ? m_streak + 1 : 1;
+        m_streakId = s.id;
+        if (m_streak >= kScanConfirmFrames) {
+            const std::string id = m_streakId;
+            ResetStreak();
+            ShowOutline(nullptr);
+            objMW->CallOnTargetFoundModalWindow(id);
+            return;
+        }
+    }
+    if (latest) ShowOutline(m_streak > 0 ? latest : nullptr);
+}
+
+void ScanRecognition::LearnMarkersAfterRebuild() {
+    // Each rebuild replaces the target table; the one learned last is kept, so a new one is told
+    // apart from it even if it lands at the same address.
+    if (!objMW->ReadyFilesModalWindows || objMW->TargetsList == m_learnedTable) return;
+    m_learnedTable = objMW->TargetsList;
+    std::vector<ScanMarker> markers;
+    for (const StringRow& row : *m_learnedTable) {
+        // The target table is built from the store's own marker files, so the ids are file names.
+        if (row.empty() || row[0].empty() || row[0].find('/') != std::string::npos) continue;
+        markers.push_back({row[0], objMW->urlTargetPathRoot + row[0] + ".jpg"});
+    }
+    recogniser->LearnMarkers(std::move(markers));
+}
+
+void ScanRecognition::ShowPicture(ScanCameraState state) {
+    const bool missing = m_scanning && state == ScanCameraState::Missing;
+    if (noCameraPanel) noCameraPanel->SetActive(missing);
+    if (hintPanel) hintPanel->SetActive(!missing);
+    if (!cameraPicture) return;
+    auto picture = state == ScanCameraState::Running ? recogniser->CameraPicture() : nullptr;
+    Element& e = cameraPicture->element();
+    e.SetActive(picture != nullptr);
+    if (!picture || picture->width <= 0 || picture->height <= 0) return;
+    cameraPicture->texture = picture;
+    // Fill the camera element and crop what sticks out, as a phone's camera view does. The crop is
+    // taken from the picture (its uv rectangle) rather than by drawing it larger than the screen:
+    // a software renderer then scales only the pixels that show.
+    Element* parent = e.parent();
+    if (!parent) return;
+    const Vec2 area = parent->size();
+    const float aspect = float(picture->width) / float(picture->height);
+    m_pictureSize = area.x / std::max(area.y, 1.0f) > aspect ? Vec2{area.x, area.x / aspect} : Vec2{area.y * aspect, area.y};
+    const Vec2 shown{area.x / m_pictureSize.x, area.y / m_pictureSize.y};
+    cameraPicture->uvRect = {(1 - shown.x) / 2, (1 - shown.y) / 2, shown.x, shown.y};
+    e.rt.anchorMin = e.rt.anchorMax = e.rt.pivot = {0.5f, 0.5f};
+    e.rt.anchoredPosition = {0, 0};
+    e.rt.sizeDelta = area;
+}
+
+void ScanRecognition::ShowOutline(const ScanSighting* sighting) {
+    const Vec2 size = m_pictureSize;  // the whole picture, of which the element shows the middle
+    for (int i = 0; i < 4; ++i) {
+        Element* edge = outlineEdges[i];
+        if (!edge) continue;
+        edge->SetActive(sighting != nullptr);
+        if (!sighting) continue;
+        // From picture shares (top left origin) to the picture element's local units (centre origin, y up).
+        auto local = [&](Vec2 p) { return Vec2{(p.x - 0.5f) * size.x, (0.5f - p.y) * size.y}; };
+        const Vec2 a = local(sighting->outline[i]), b = local(sighting->outline[(i + 1) % 4]);
+        const Vec2 d = b - a;
+        edge->rt.anchorMin = edge->rt.anchorMax = edge->rt.pivot = {0.5f, 0.5f};
+        edge->rt.anchoredPosition = (a + b) * 0.5f;
+        edge->rt.sizeDelta = {std::sqrt(d.x * d.x + d.y * d.y), edge->rt.sizeDelta.y};
+        edge->rt.localRotation = Quat::AngleAxis(std::atan2(d.y, d.x) * 180.0f / 3.14159265f, {0, 0, 1});
+    }
+}
+
+bool ScanRecognition::OnScreen(const ScanSighting& s) const {
+    // The camera sees more than the screen shows of it: a marker counts once its middle is in view.
+    if (!cameraPicture || m_pictureSize.x <= 0 || m_pictureSize.y <= 0) return true;
+    const Rect& uv = cameraPicture->uvRect;
+    Vec2 middle{};
+    for (Vec2 c : s.outline) middle += c * 0.25f;
+    return middle.x >= uv.x && middle.x <= uv.x + uv.width && middle.y >= uv.y && middle.y <= uv.y + uv.height;
+}
+
+void ScanRecognition::ResetStreak() {
+    m_streakId.clear();
+    m_streak = 0;
 }
 
 } // namespace zeko

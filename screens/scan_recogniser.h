@@ -1,37 +1,91 @@
 #pragma once
-// The image recognition behind the scan view, as the main screen expects it: while the scan view
-// is armed (`Search_Target`), the recogniser looks at the camera picture and may report one
-// recognised target by its id (column 0 of the target table). ScanRecognition asks it once a frame
-// and hands a hit to `ModalWindow::CallOnTargetFoundModalWindow`.
-#include <optional>
+// The camera and the image recognition behind the scan view, as the main screen expects them:
+// while the scan view is armed (`Search_Target`) the camera runs and the recogniser looks at its
+// frames; a target seen in three recognised frames in a row is reported by its id (column 0 of the
+// target table) through `ModalWindow::CallOnTargetFoundModalWindow`.
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "common/string_table.h"
 #include "engine/behaviour.h"
+#include "engine/math.h"
+#include "engine/texture.h"
 
 namespace zeko {
 
 class ModalWindow;
+class RawImage;
+class Text;
+
+// A target's marker picture in the store (targets/<id>.jpg).
+struct ScanMarker {
+    std::string id;
+    std::string path;
+};
+
+// One camera frame the recogniser looked at.
+struct ScanSighting {
+    std::string id;                 // empty: no known marker in the frame
+    std::array<Vec2, 4> outline{};  // the marker's corners in the picture, 0..1 from the top left, clockwise
+};
+
+enum class ScanCameraState {
+    Off,      // not scanning
+    Starting, // asked to run, no picture yet
+    Running,  // pictures arrive
+    Missing,  // no camera, or it went away while scanning
+};
 
 class ScanRecogniser {
 public:
     virtual ~ScanRecogniser() = default;
-    // The id of a target recognised in the current camera picture, if any.
-    virtual std::optional<std::string> Recognise() = 0;
+    // The store's markers, after each rebuild; learning them happens off the main thread.
+    virtual void LearnMarkers(std::vector<ScanMarker> markers) {}
+    // Whether the scan view is armed: the camera runs only then.
+    virtual void SetScanning(bool scanning) {}
+    // The frames recognised since the last call, oldest first.
+    virtual std::vector<ScanSighting> Recognise() = 0;
+    virtual ScanCameraState CameraState() const { return ScanCameraState::Missing; }
+    // The newest camera picture while the camera runs; the same texture, updated in place.
+    virtual std::shared_ptr<const Texture> CameraPicture() const { return nullptr; }
 };
 
-// The desktop has no camera: it never recognises anything.
-class DesktopScanRecogniser final : public ScanRecogniser {
-public:
-    std::optional<std::string> Recognise() override { return std::nullopt; }
-};
+// A target counts as found after this many recognised frames in a row show it.
+inline constexpr int kScanConfirmFrames = 3;
 
-// Sits beside the camera element; asks the recogniser only while the scan view is armed.
+// Sits on the camera element. Hands the markers over after each rebuild, runs the camera while
+// the scan view is armed, shows its picture (or the message that there is none), draws the outline
+// of a marker being confirmed and reports a confirmed one. Sightings while disarmed are dropped.
 class ScanRecognition final : public Behaviour {
 public:
     ModalWindow* objMW = nullptr;
     ScanRecogniser* recogniser = nullptr;
+    // Scene elements; any may be missing (tests without a camera picture).
+    RawImage* cameraPicture = nullptr;          // fills the camera element, cropped to its shape
+    Element* noCameraPanel = nullptr;           // "Keine Kamera gefunden."
+    Element* hintPanel = nullptr;               // "Kamera auf ein Exponat richten", hidden while there is no camera
+    std::array<Element*, 4> outlineEdges{};     // thin bars, children of the camera picture
 
     void Update() override;
+
+    // The target seen in the current run of recognised frames, and how many frames in a row.
+    const std::string& confirmingId() const { return m_streakId; }
+    int confirmingFrames() const { return m_streak; }
+
+private:
+    void LearnMarkersAfterRebuild();
+    void ShowPicture(ScanCameraState state);
+    void ShowOutline(const ScanSighting* sighting);
+    void ResetStreak();
+    bool OnScreen(const ScanSighting& sighting) const;
+
+    SharedStringTable m_learnedTable;
+    bool m_scanning = false;
+    Vec2 m_pictureSize{};  // the camera picture uncropped, in layout units
+    std::string m_streakId;
+    int m_streak = 0;
 };
 
 } // namespace zeko

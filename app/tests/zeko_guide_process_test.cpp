@@ -233,5 +233,35 @@ TEST_F(AppProcess, DemoOfGroup27ShowsTheMultiRoomScreen) {
     EXPECT_EQ((*FindElement(dump["elements"], "CanvasDownloadPanel"))["activeSelf"], false);
 }
 
+// Without a camera the scan view says so and offers the keypad, which refuses an unknown number
+// and opens a known one with the scan's back label.
+TEST_F(AppProcess, WithoutACameraTheKeypadOpensAnExhibitByNumber) {
+    const std::string script = "tap ScanButton\nframes 2\ndump " + File("scan.json").string() +
+                               "\ntap ScanKeypadButton\ntype ScanKeypadEntry SM77\ntap ScanKeypadOpen\ndump " +
+                               File("unknown.json").string() +
+                               "\ntype ScanKeypadEntry SM05\ntap ScanKeypadOpen\nframes 2\ndump " + File("opened.json").string() + "\n";
+    auto r = Run({"--demo", "--camera", "none", "--until", "ready", "--max-seconds", "30", "--script", Write("keypad.txt", script).string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json scan = ReadJson(File("scan.json"));
+    EXPECT_EQ(scan["state"]["ModalWindow"]["Search_Target"], true);
+    const json* noCamera = FindElement(scan["elements"], "ScanNoCameraPanel");
+    ASSERT_TRUE(noCamera);
+    EXPECT_EQ((*noCamera)["activeInHierarchy"], true);
+    EXPECT_EQ(FindElement(scan["elements"], "ScanHintPanel")->at("activeSelf"), false);
+    EXPECT_EQ(FindElement(scan["elements"], "ScanNoCameraText")->at("components")["text"]["text"], "Keine Kamera gefunden.");
+
+    json unknown = ReadJson(File("unknown.json"));
+    EXPECT_EQ(unknown["state"]["ModalWindow"]["Search_Target"], true);
+    EXPECT_EQ(FindElement(unknown["elements"], "ScanKeypadMessage")->at("components")["text"]["text"], "Kein Objekt mit dieser Nummer.");
+    EXPECT_EQ(CountOf(r.out, "OnTargetFoundModalWindow: "), 1);
+
+    json opened = ReadJson(File("opened.json"));
+    EXPECT_EQ(opened["state"]["ModalWindow"]["TargetNameFound"], "SM05");
+    EXPECT_EQ(opened["state"]["ModalWindow"]["strFlagBackButton"], "Scan");
+    EXPECT_EQ(opened["state"]["ModalWindow"]["Search_Target"], false);
+    EXPECT_EQ(FindElement(opened["elements"], "ScanKeypadPanel")->at("activeSelf"), false);
+    EXPECT_NE(r.out.find("OnTargetFoundModalWindow: SM05"), std::string::npos);
+}
+
 } // namespace
 } // namespace zeko::app

@@ -4,7 +4,18 @@
 namespace zeko::screentest {
 namespace {
 
-using Scan = ScreenTest;
+// The fixture's scene with the outline's four edges under the camera element.
+class Scan : public ScreenTest {
+public:
+    Scan() : scan(E("ARCamera").GetComponent<ScanRecognition>()) {
+        for (int i = 0; i < 4; ++i) {
+            Element* edge = E("ARCamera").AppendChild(std::make_unique<Element>("ScanOutlineEdge" + std::to_string(i)));
+            edge->SetActive(false);
+            scan->outlineEdges[i] = edge;
+        }
+    }
+    ScanRecognition* scan;
+};
 
 TEST_F(Scan, ScanButtonArmsTheScanViewAndTheHomePanelDisarmsIt) {
     modal->ChangeStateKebabButton();
@@ -51,31 +62,114 @@ TEST_F(Scan, HelpButtonTogglesTheHelpPanel) {
     EXPECT_TRUE(E("ManualForScanInactiveImg").activeSelf());
 }
 
-TEST_F(Scan, TheRecogniserIsAskedOnlyWhileArmedAndItsHitOpensTheTargetWithTheScanBackLabel) {
+TEST_F(Scan, ATargetSeenInThreeRecognisedFramesInARowOpensWithTheScanBackLabel) {
     Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
-    modal->OpenHomePanel();
-    const int askedBefore = recogniser.asked;
-    Frames(5);
-    EXPECT_EQ(recogniser.asked, askedBefore);
-
     modal->CloseContentActivCamera();
+    Frames(1);
+    EXPECT_TRUE(recogniser.scanning);
+    recogniser.queue = {"T1", "T1"};
+    Frames(2);
+    EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+    EXPECT_EQ(scan->confirmingFrames(), 2);
+    EXPECT_TRUE(E("ScanOutlineEdge0").activeSelf());  // the outline shows while the target is confirmed
     recogniser.queue = {"T1"};
-    Frames(1);  // recognised and posted
+    Frames(1);  // the third frame: posted
+    EXPECT_TRUE(modal->OnTargetFoundModalWindowBool);
     EXPECT_EQ(modal->strFlagBackButton, "Scan");
+    EXPECT_FALSE(E("ScanOutlineEdge0").activeSelf());
     Frames(1);  // carried out
-    EXPECT_EQ(modal->TargetNameFound, "T1");
+    EXPECT_TRUE(Logged("OnTargetFoundModalWindow: T1"));
     EXPECT_FALSE(modal->Search_Target);
     EXPECT_TRUE(E("BackButton").activeSelf());
     EXPECT_TRUE(E("ScanButtonImageActive").activeSelf());
-    const int askedWhileOpen = recogniser.asked;
-    Frames(3);
-    EXPECT_EQ(recogniser.asked, askedWhileOpen);
+    Frames(1);
+    EXPECT_FALSE(recogniser.scanning);  // the camera stops while the target is open
 
     // Back from a scanned target returns to the armed scan view.
     Tap("BackButton");
     EXPECT_TRUE(modal->Search_Target);
     EXPECT_FALSE(E("HomePanel").activeSelf());
     EXPECT_TRUE(Logged("Scan_Back"));
+}
+
+TEST_F(Scan, OnlyThreeFramesInARowOfTheSameTargetCount) {
+    struct Case {
+        std::vector<std::string> frames;
+        std::string opened;  // "" = none
+    } cases[] = {
+        {{"T1", "", "T1", "T1"}, ""},         // a frame without it breaks the run
+        {{"T1", "T2", "T1", "T1"}, ""},       // so does another target
+        {{"T1", "T2", "T2", "T2"}, "T2"},
+        {{"", "T1", "T1", "T1", "T1"}, "T1"}, // reported once, then the view is disarmed
+    };
+    Rebuild({TargetRow("T1"), TargetRow("T2")}, {TargetRecord("T1", "Eins"), TargetRecord("T2", "Zwei")});
+    for (const Case& c : cases) {
+        modal->OpenHomePanel();  // what the last case saw counts for nothing
+        Frames(1);
+        modal->CloseContentActivCamera();
+        recogniser.queue = c.frames;
+        Frames(int(c.frames.size()) + 1);
+        EXPECT_EQ(modal->Search_Target, c.opened.empty()) << c.frames.size();
+        if (!c.opened.empty()) {
+            EXPECT_EQ(modal->TargetNameFound, c.opened);
+            EXPECT_EQ(LoggedCount("OnTargetFoundModalWindow: " + c.opened), 1);
+        }
+        lines.clear();
+    }
+}
+
+TEST_F(Scan, SightingsWhileDisarmedAreDroppedAndCountForNothingLater) {
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    modal->OpenHomePanel();
+    recogniser.queue = {"T1", "T1", "T1"};
+    Frames(4);
+    EXPECT_TRUE(recogniser.queue.empty());
+    EXPECT_FALSE(recogniser.scanning);
+    EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+    EXPECT_TRUE(E("HomePanel").activeSelf());
+
+    // A report reaching the entry while disarmed changes nothing either.
+    modal->strFlagBackButton = "SliderHome";
+    EXPECT_FALSE(modal->CallOnTargetFoundModalWindow("T1"));
+    Frames(1);
+    EXPECT_EQ(modal->strFlagBackButton, "SliderHome");
+    EXPECT_TRUE(E("HomePanel").activeSelf());
+    EXPECT_FALSE(Logged("OnTargetFoundModalWindow: T1"));
+
+    modal->CloseContentActivCamera();
+    recogniser.queue = {"T1", "T1"};
+    Frames(3);
+    EXPECT_TRUE(modal->Search_Target);  // two frames after arming are not three
+    EXPECT_EQ(scan->confirmingFrames(), 2);
+}
+
+TEST_F(Scan, TheCameraStaysOffWhileTheHomePanelCoversTheScanView) {
+    // As the scene starts: the latch is set, but the home panel lies over the camera picture.
+    modal->Search_Target = true;
+    E("HomePanel").SetActive(true);
+    recogniser.queue = {"T1", "T1", "T1"};
+    Frames(4);
+    EXPECT_FALSE(recogniser.scanning);
+    EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+    Tap("ScanButton");
+    Frames(1);
+    EXPECT_TRUE(recogniser.scanning);
+}
+
+TEST_F(Scan, TheMarkersAreHandedOverAfterEachRebuild) {
+    Rebuild({TargetRow("T1"), TargetRow("T2")}, {TargetRecord("T1", "Eins"), TargetRecord("T2", "Zwei")});
+    Frames(1);
+    ASSERT_EQ(recogniser.learned.size(), 1u);
+    ASSERT_EQ(recogniser.learned[0].size(), 2u);
+    EXPECT_EQ(recogniser.learned[0][1].id, "T2");
+    EXPECT_EQ(recogniser.learned[0][1].path, modal->urlTargetPathRoot + "T2.jpg");
+    Frames(3);
+    EXPECT_EQ(recogniser.learned.size(), 1u);
+    modal->ReadyFilesModalWindows = false;  // as the sync clears it when a new run starts
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    Frames(1);
+    ASSERT_EQ(recogniser.learned.size(), 2u);
+    EXPECT_EQ(recogniser.learned[1].size(), 1u);
 }
 
 TEST_F(Scan, ARequestPostedWhileTheViewerClosesIsDropped) {

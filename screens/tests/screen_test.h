@@ -43,17 +43,22 @@ public:
     std::vector<std::string> opened;
 };
 
-// A recogniser that reports the queued ids, one a call, and counts how often it was asked.
+// A recogniser that reports the queued ids (one recognised frame each, "" for a frame without a
+// marker), one a call, and counts how often it was asked.
 class ScriptedRecogniser final : public ScanRecogniser {
 public:
-    std::optional<std::string> Recognise() override {
+    std::vector<ScanSighting> Recognise() override {
         ++asked;
-        if (queue.empty()) return std::nullopt;
-        std::string id = queue.front();
+        if (queue.empty()) return {};
+        ScanSighting s{queue.front(), {Vec2{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}, {0.2f, 0.8f}}};
         queue.erase(queue.begin());
-        return id;
+        return {s};
     }
+    void LearnMarkers(std::vector<ScanMarker> m) override { learned.push_back(std::move(m)); }
+    void SetScanning(bool on) override { scanning = on; }
     std::vector<std::string> queue;
+    std::vector<std::vector<ScanMarker>> learned;
+    bool scanning = false;
     int asked = 0;
 };
 

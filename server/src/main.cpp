@@ -6,6 +6,7 @@
 #include <iostream>
 #include <pthread.h>
 
+#include "CheckMarkers.h"
 #include "ContentLoader.h"
 #include "zeko/server/ContentServer.h"
 
@@ -79,8 +80,13 @@ int main(int argc, char** argv) {
     std::string checkDir;
     check->add_option("--content", checkDir, "content folder")->required();
 
+    CLI::App* markers = app.add_subcommand("check-markers", "score each room's marker pictures and warn about those that will scan badly");
+    std::string markersDir;
+    markers->add_option("--content", markersDir, "content folder")->required();
+
     CLI11_PARSE(app, argc, argv);
     if (check->parsed()) return Check(checkDir);
+    if (markers->parsed()) return zeko::server::CheckMarkersCommand(markersDir, std::cout, std::cerr);
 
     options.contentDir = contentDir;
     options.rescanInterval = std::chrono::seconds(rescanSeconds);
