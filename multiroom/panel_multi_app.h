@@ -154,6 +154,8 @@ private:
     bool KnownRoom(const std::string& user, const std::string& room) const;
     void ShowListMessage(int list, const std::string& text);
     bool ListPanelOpen(int list) const;
+    // Opening the search or the notifications makes the "Termine" tab inactive.
+    void DeactivateTermineTab();
 
     PrepareTargetFeatures* m_sync = nullptr;
     std::array<TaskHandle, 3> m_listTasks{};

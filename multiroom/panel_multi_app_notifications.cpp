@@ -17,7 +17,7 @@ void PanelMultiApp::HandleBellImages() {
 
 void PanelMultiApp::OpenNotificationPanel() {
     if (!ui.NewsNotificationPanel) return;
-    if (TestTermineTemp) TestTermineTemp = false;
+    DeactivateTermineTab();
     ClearResultList(intNotificationList);
     if (ResultLists[intNotificationList].OpenPanelFLag) {
         CloseNotificationPanel();

@@ -172,7 +172,7 @@ void PanelMultiApp::Update() {
 void PanelMultiApp::AddSearchTargetThumbnailPrefab(const StringRow& row, Element* content, int _i, bool _createOnTop) {
     if (!content || !content->scene()) return;
     Scene& scene = *content->scene();
-    const auto field = [&row](std::size_t c) -> const std::string& { return row[c]; };
+    const auto field = [&row](std::size_t c) -> const std::string& { return Field(row, c); };
 
     // The picture, or the placeholder when the file is missing.
     std::shared_ptr<Sprite> picture;
@@ -266,15 +266,15 @@ bool PanelMultiApp::KnownRoom(const std::string& user, const std::string& room) 
 }
 
 void PanelMultiApp::OpenHit(HitTap tap, const StringRow& row) {
-    const std::string& user = row[hit::kUserId];
-    const std::string& room = row[hit::kRoomId];
+    const std::string& user = Field(row, hit::kUserId);
+    const std::string& room = Field(row, hit::kRoomId);
     if (!KnownRoom(user, room)) {
         LogError("PanelMultiApp: the hit's room " + user + "/" + room + " is not one of the group's; nothing is opened");
         ShowListMessage(intPanel, kUnknownRoom);
         return;
     }
     if (tap == HitTap::OpenTarget)
-        PMAcallOnTargetFound(row[hit::kTargetOrDescription], user, room);
+        PMAcallOnTargetFound(Field(row, hit::kTargetOrDescription), user, room);
     else if (tap == HitTap::EnterRoom)
         OpenRoom(user, room);
 }

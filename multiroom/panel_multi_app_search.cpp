@@ -97,8 +97,14 @@ bool PanelMultiApp::ListPanelOpen(int list) const {
     return list == intNotificationList ? ResultLists[0].OpenPanelFLag : ResultLists[1].OpenPanelFLag;
 }
 
+void PanelMultiApp::DeactivateTermineTab() {
+    if (!TestTermineTemp) return;
+    TestTermineTemp = false;
+    if (ui.CalendarImg && IsBlank(Design().GDBottomNaviIconTermineDeaActiv)) ui.CalendarImg->sprite = ui.CalendarImages[1];
+}
+
 void PanelMultiApp::OpenSearchPanel() {
-    if (TestTermineTemp) TestTermineTemp = false;
+    DeactivateTermineTab();
     if (ResultLists[intSearchList].OpenPanelFLag) {
         CloseSearchPanel();
         return;
