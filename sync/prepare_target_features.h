@@ -13,6 +13,7 @@
 //   prepare_target_features_files.cpp     file lists, downloads, ready rule, image fetch
 //   prepare_target_features_deleted.cpp   deleted-file list
 //   prepare_target_features_design.cpp    design answers, design pictures, DesignAppClient
+//   prepare_target_features_notification.cpp  the notification count and its last-look stamp
 #include <string>
 #include <vector>
 

@@ -389,6 +389,20 @@ TEST_F(GroupSearch, BadAnswersShowOnlyTheCompleteRecords) {
     EXPECT_EQ(Count("ERROR WEB ffffffffffffffffff!: "), 1);
     EXPECT_FALSE(panel->ui.ListMessage[1]->element().activeSelf());
 
+    // A picture path that leaves the group folder is refused and the placeholder shows.
+    SearchText("x", "A{A{Titel{Raum{../../../secret.jpg{271{480{{{{{Search_Text{2026-03-05 18:30:00}|||");
+    ASSERT_EQ(List(1)->ChildCount(), 1);
+    EXPECT_EQ(List(1)->GetChild(0)->GetComponent<NewsNotificationContentPrefab>()->NewsNotificationContentImage->sprite,
+              sprites.Get("imgFavoriteNotExists"));
+    EXPECT_EQ(Count("hit picture refused"), 1);
+
+    // A server that cannot be reached leaves the list empty too.
+    sync->urlGetfromServerContentControlSearchNotification = "http://127.0.0.1:1/?module=users&class=vantoARMultiRoomsSearch01";
+    SearchText("x", Hits(3));
+    EXPECT_EQ(List(1)->ChildCount(), 0);
+    EXPECT_EQ(Count("ERROR WEB ffffffffffffffffff!: "), 2);
+    sync->urlGetfromServerContentControlSearchNotification = Address(kSearch);
+
     // No hits says so.
     SearchText("nichts", "|||");
     EXPECT_EQ(panel->ui.ListMessage[1]->text, "Keine Treffer.");
