@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/scenefile/scene_loader.h"
 #include "multiroom/panel_multi_app.h"
+#include "platform/images/sdl_image_codec.h"
 #include "sync/prepare_target_features.h"
 
 namespace zeko::bench {
@@ -25,8 +26,7 @@ std::string Answer() {
     std::string body;
     for (int i = 0; i < kHits; ++i) {
         const std::string id = "T" + std::to_string(i);
-        body += id + "{" + id + "{Beitrag " + id + " mit einem Titel von üblicher Länge{Kunsthalle Wendelstadt{RoomFiles/271/thumbs/" + id +
-                ".jpg{271{480{{{{{" + (i % 2 ? "Search_Target" : "Search_Text") + "{2026-03-05 18:30:00}";
+        body += id + "{" + id + "{Beitrag " + id + " mit einem Titel von üblicher Länge{Kunsthalle Wendelstadt{thumb.jpg{271{480{{{{{" + (i % 2 ? "Search_Target" : "Search_Text") + "{2026-03-05 18:30:00}";
     }
     return body + "|||";
 }
@@ -34,18 +34,25 @@ std::string Answer() {
 struct GroupScene {
     GroupScene() {
         SetConsoleLog(false);
-        scene = std::make_unique<Scene>(Services{&text, &sprites, nullptr, nullptr});
+        // Every hit shows the same demo thumbnail, decoded from its file as each element is made.
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zeko_bench_multiroom";
+        std::filesystem::create_directories(folder / "g");
+        std::filesystem::copy_file(ZEKO_BENCH_THUMBNAIL, folder / "g/thumb.jpg", std::filesystem::copy_options::overwrite_existing);
+        scene = std::make_unique<Scene>(Services{&text, &sprites, &codec, nullptr});
         scene->screen().width = 1080;
         scene->screen().height = 1920;
         if (auto loaded = LoadSceneFile(*scene, std::filesystem::path(ZEKO_MULTIROOM_ASSETS_DIR) / "scene/main.yaml"); !loaded)
             throw std::runtime_error(loaded.error());
         Element* systems = scene->Find("Systems");
-        sync = systems->AddComponent<PrepareTargetFeatures>(SyncSettings{});
+        SyncSettings settings;
+        settings.dataFolder = folder.string();
+        sync = systems->AddComponent<PrepareTargetFeatures>(settings);
         sync->enabled = false;
         if (auto bound = sync->Bind(scene->root()); !bound) throw std::runtime_error(bound.error());
         panel = systems->AddComponent<PanelMultiApp>();
         if (auto bound = panel->Bind(scene->root()); !bound) throw std::runtime_error(bound.error());
         panel->Connect(sync);
+        panel->urlsaveAndroidMultiRooms = "/g/";
         scene->Find("CanvasDownloadPanel")->SetActive(false);
         panel->OpenSearchPanel();
         body = Answer();
@@ -66,6 +73,7 @@ struct GroupScene {
 
     HeadlessTextMeasurer text;
     HeadlessSpriteLibrary sprites;
+    platform::SdlImageCodec codec;
     std::unique_ptr<Scene> scene;
     PrepareTargetFeatures* sync = nullptr;
     PanelMultiApp* panel = nullptr;
