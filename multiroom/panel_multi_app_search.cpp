@@ -111,7 +111,8 @@ void PanelMultiApp::OpenSearchPanel() {
     }
     CloseNotificationPanelFromOther();
     ResultLists[intSearchList].OpenPanelFLag = true;
-    intPanel = intSearchList;
+    // The panel keeps its mode, and the list in view is the one that recycles.
+    intPanel = ui.PanelDateScroll && ui.PanelDateScroll->activeSelf() ? intDateList : intSearchList;
     if (ui.SearchText) ui.SearchText->fontStyle = FontStyle::Bold;
     if (ui.SearchImg) {
         if (!IsBlank(Design().GDBottomNaviIconSearchActiv))

@@ -442,7 +442,10 @@ TEST_F(GroupSearch, TheDateSearchSendsTheRangeTappedInThePicker) {
     EXPECT_TRUE(panel->ui.OpenCalenderPopUpButton->activeSelf());
     EXPECT_EQ(List(2)->ChildCount(), 12);
     EXPECT_EQ(panel->intPanel, 2);
-    // The date list pages while the search panel is open.
+    // The date list pages while the search panel is open, also after it was closed and opened again.
+    panel->CloseSearchPanel();
+    panel->OpenSearchPanel();
+    EXPECT_EQ(panel->intPanel, 2);
     List(2)->rt.anchoredPosition.y = 5000;
     ASSERT_TRUE(Until([&] { return Names(2).back() == "13 Content"; }));
     EXPECT_EQ(List(1)->ChildCount(), 0);
