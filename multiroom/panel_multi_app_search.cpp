@@ -52,7 +52,6 @@ Result<void> PanelMultiApp::BindSearch(Element& root) {
     u.CalendarPopUpPanelHolder = b.Element("CalendarPopUpPanelHolder");
     u.OpenCalenderPopUpButton = b.Element("OpenCalenderPopUpButton");
     u.OpenCalenderPopUpText = b.Text("OpenCalenderPopUpText");
-    u.SearchDateConfirmButton = b.Element("CalendarConfirmButton");
     u.NewsNotificationPanel = b.Element("NewsNotificationPanel");
     const char* contents[3] = {"NewsNotificationContent", "SearchContent", "DateContent"};
     const char* handles[3] = {"NewsNotificationScrollbarHandle", "SearchScrollbarHandle", "DateScrollbarHandle"};

@@ -40,9 +40,9 @@ struct MultiAppSearchElements {
     Element* DateScrollbar = nullptr;
     Element* CalendarPopUpPanelHolder = nullptr;
     Element* OpenCalenderPopUpButton = nullptr;
+    // Shows the range searched last. The date search's confirm is the date picker's own
+    // ("CalendarConfirmButton", DateSearchPicker), which hands on only a valid range.
     Text* OpenCalenderPopUpText = nullptr;
-    // The date picker's own confirm button stands for the date search's confirm.
-    Element* SearchDateConfirmButton = nullptr;
     // The notifications panel.
     Element* NewsNotificationPanel = nullptr;
     // What a result list says to the visitor (an empty answer, a hit that cannot be opened).
