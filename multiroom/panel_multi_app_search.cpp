@@ -103,6 +103,7 @@ void PanelMultiApp::DeactivateTermineTab() {
 }
 
 void PanelMultiApp::OpenSearchPanel() {
+    if (!ui.SearchPanel) return;
     DeactivateTermineTab();
     if (ResultLists[intSearchList].OpenPanelFLag) {
         CloseSearchPanel();
@@ -135,6 +136,7 @@ void PanelMultiApp::CloseSearchPanel() {
 }
 
 void PanelMultiApp::SwitchToDateSearch() {
+    if (!ui.SearchPanel) return;
     if (ui.SearchTitle) ui.SearchTitle->text = "Termine suchen";
     Show(ui.DateSearchSwitchButton, false);
     Show(ui.TextSearchSwitchButton, true);
@@ -147,6 +149,7 @@ void PanelMultiApp::SwitchToDateSearch() {
 }
 
 void PanelMultiApp::SwitchToTextSearch() {
+    if (!ui.SearchPanel) return;
     if (ui.SearchTitle) ui.SearchTitle->text = "Suchen";
     Show(ui.DateSearchSwitchButton, true);
     Show(ui.TextSearchSwitchButton, false);

@@ -528,6 +528,13 @@ TEST_F(GroupSearch, OpeningTheNotificationsResetsTheCountAndListsTheNews) {
                                                 {"goSearchDateFirstTimeNotification", "1700000000"}}));
     EXPECT_EQ(List(0)->ChildCount(), 2);
 
+    // The next count is counted from the moment of opening.
+    server.Answer(kCount, "0");
+    sync->CountNotification();
+    SettleRequests();
+    ASSERT_FALSE(server.Forms(kCount).empty());
+    EXPECT_EQ(server.Forms(kCount).back()[0].second, std::to_string(stamp));
+
     // A second tap closes the panel and empties its list.
     panel->OpenNotificationPanel();
     EXPECT_FALSE(panel->ui.NewsNotificationPanel->activeSelf());
