@@ -83,7 +83,8 @@ const HitKind* FindHitKind(std::string_view kind) {
     static const HitKind kinds[] = {
         {"Search_Picture", "Bilder", &DesignApp::TargetIconPictureDeaActiv, kSymbolGallery, HitTap::OpenTarget},
         {"Search_Video", "Video", &DesignApp::TargetIconVideoDeaActiv, kSymbolVideo, HitTap::OpenTarget},
-        {"Search_PDF", "PDF", &DesignApp::TargetIconTextDeaActiv, kSymbolAudio, HitTap::OpenTarget},
+        // A document shows the document symbol, as its design icon is the text one (not headphones).
+        {"Search_PDF", "PDF", &DesignApp::TargetIconTextDeaActiv, kSymbolText, HitTap::OpenTarget},
         {"Search_Target", "Beitrag", nullptr, kSymbolTarget, HitTap::OpenTarget},
         {"Search_Category_in_Room", "Kategorie", nullptr, kSymbolCategory, HitTap::EnterRoom},
         {"Search_Route_in_Room", "Route", &DesignApp::AppIconMapFilterDeaActiv, kSymbolRoute, HitTap::EnterRoom},

@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HitKinds,
     ::testing::Values(KindCase{"Search_Picture", "Bilder", "FeatureGallery", "PMAcallOnTargetFound K1"},
                       KindCase{"Search_Video", "Video", "FeatureVideo", "PMAcallOnTargetFound K1"},
-                      KindCase{"Search_PDF", "PDF", "FeatureAudio", "PMAcallOnTargetFound K1"},
+                      KindCase{"Search_PDF", "PDF", "FeatureText", "PMAcallOnTargetFound K1"},
                       KindCase{"Search_Target", "Beitrag", "StartSiteLogo", "PMAcallOnTargetFound K1"},
                       KindCase{"Search_Category_in_Room", "Kategorie", "ListBttnDeActive", "OpenRoom 480 274"},
                       KindCase{"Search_Route_in_Room", "Route", "MapBttnDeActive", "OpenRoom 480 274"},
