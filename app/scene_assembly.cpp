@@ -107,6 +107,7 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     swiper->ObjMW = modal;
     swiper->objPTF = prepare;
     panel->Connect(prepare);
+    panel->objMW = modal;
     if (auto r = CreateCalendar(scene, prepare, modal); !r) return r;
 
     // The navigation bar hides while the home, person or favourites list is dragged.
@@ -156,7 +157,10 @@ Result<void> SceneAssembly::CreateCalendar(Scene& scene, PrepareTargetFeatures* 
     auto dates = platform::IcuDateCulture::Create({.namesLocale = "de-DE", .shortDateLocale = "de-DE", .today = {}});
     if (!dates) return Error{"scene assembly: " + dates.error()};
     m_dates = std::move(dates.value());
-    if (auto picker = AssembleDateSearchPicker(scene, m_dates.get(), sync); !picker) return Error{picker.error()};
+    auto picker = AssembleDateSearchPicker(scene, m_dates.get(), sync);
+    if (!picker) return Error{picker.error()};
+    // The date search of the group screen takes its range from this picker.
+    if (auto* panel = scene.Find("Systems")->GetComponent<PanelMultiApp>()) panel->objDSP = *picker;
     auto* reset = scene.Find("Systems")->AddComponent<BooleanManager>();
     reset->InstancePTF = sync;
     reset->InstanceMW = modal;

@@ -44,10 +44,11 @@ Result<void> PanelMultiApp::Bind(Element& root) {
     TopNewsTitleMultiApp = Optional<Text>(root, "TopNewsTitleMultiApp");
     ImprintTitleMultiApp = Optional<Text>(root, "ImprintTitleMultiApp");
     DataProtectionTitleMultiApp = Optional<Text>(root, "DataProtectionTitleMultiApp");
-    return b.Finish("PanelMultiApp");
+    auto bound = b.Finish("PanelMultiApp");
+    // The search and notification panels come as one part of the scene, bound whole when present.
+    if (bound && root.Find("SearchPanel")) return BindSearch(root);
+    return bound;
 }
-
-void PanelMultiApp::HandleBellImages() {}
 
 void PanelMultiApp::SetUrlGlobalforMultiAppDesign() {
     if (!m_sync) return;
@@ -71,6 +72,17 @@ void PanelMultiApp::DescribeState(StateWriter& out) const {
     out.Field("HamburgerPanelFlagMultiApp", HamburgerPanelFlagMultiApp);
     out.Field("TestTermineTemp", TestTermineTemp);
     out.TableLength("ContentControlsMultiAppPanel", ContentControlsMultiAppPanel->size());
+    out.Field("intPanel", intPanel);
+    static const char* const lists[3] = {"Notification", "Search", "Date"};
+    for (int p = 0; p < 3; ++p) {
+        const WindowedListSlot& s = ResultLists[p];
+        const std::string prefix = std::string(lists[p]) + ".";
+        out.Field(prefix + "intResultCount", s.intResultCount);
+        out.Field(prefix + "intTopPosition", s.intTopPosition);
+        out.Field(prefix + "intBootomPosition", s.intBootomPosition);
+        out.Field(prefix + "OpenPanelFLag", s.OpenPanelFLag);
+        out.Field(prefix + "Update_Panel", s.Update_Panel);
+    }
 }
 
 } // namespace zeko

@@ -2,16 +2,24 @@
 // PanelMultiApp, the multi-room start screen's controller: its layers and panels, the design paths,
 // the theming from the group design once it is stored, and the room list (grouped by room
 // categories or flat). Its menus, tabs, search and notifications come with later screens.
+#include <array>
 #include <string>
 
 #include "common/string_table.h"
+#include "calendar/date_search_picker.h"
+#include "common/windowed_list.h"
 #include "engine/behaviour.h"
+#include "engine/http.h"
 #include "engine/result.h"
+#include "multiroom/search_elements.h"
+#include "sync/sync_requests.h"
 
 namespace zeko {
 
+class DateSearchPicker;
 class Element;
 class Image;
+class ModalWindow;
 class PrepareTargetFeatures;
 class RoomThumbnailButton;
 class Text;
@@ -59,12 +67,50 @@ public:
     bool HamburgerPanelFlagMultiApp = false;
     bool TestTermineTemp = false;
 
+    // --- Search, result lists and notifications (panel_multi_app_search.cpp,
+    // panel_multi_app_results.cpp, panel_multi_app_notifications.cpp).
+    static constexpr int intNotificationList = 0, intSearchList = 1, intDateList = 2;
+    static constexpr int FrameDimensionNum = 12;
+    static constexpr float ConstYFavoritesPosition = 323;
+    MultiAppSearchElements ui;
+    ModalWindow* objMW = nullptr;
+    DateSearchPicker* objDSP = nullptr;
+    int intPanel = 0;
+    // Per list: the scroll content (rectPanelContent), its scrollbar handle (HandleScroll) and
+    // the recycling counters.
+    std::array<WindowedListSlot, 3> ResultLists;
+    std::array<StringTable, 3> ArrContentList;
+    std::string DbSearchList;
+
     // Binds the layers (every missing one in one error) and whichever panels exist.
     Result<void> Bind(Element& root);
     void Connect(PrepareTargetFeatures* sync) { m_sync = sync; }
 
-    // Shows the notification count on the bell; the bell comes with the notifications panel.
+    void Start() override;
+    // Recycles the elements of the list in use while its panel is open.
+    void Update() override;
+
+    void OpenSearchPanel();
+    void CloseSearchPanel();
+    void SwitchToDateSearch();
+    void SwitchToTextSearch();
+    void OpenCalendarPopUp();
+    void CloseCalendarPopUp();
+    void goSearchTextToServerAndCreateList();
+    // Searches the range chosen in the date picker; nothing is sent without a valid range.
+    void goSearchCalendarToServerAndCreateList();
+    void goSearchCalendarToServerAndCreateList(const DateSearchFields& range);
+    // Fills list `list` from the answer to `request` (empty on a failed request).
+    Task<> WaitForRequestSEARCHList(HttpTransferPtr request, int list);
+    void AddSearchTargetThumbnailPrefab(const StringRow& _ContentSearchSolo, Element* content, int _i, bool _createOnTop);
+    // Enters a room and then opens one of its targets.
+    void PMAcallOnTargetFound(std::string _IDTarget, std::string _ARUserID, std::string _ARroomID);
+
+    // Shows the notification count on the bell.
     void HandleBellImages();
+    void OpenNotificationPanel();
+    void CloseNotificationPanel();
+    void CloseNotificationPanelFromOther();
     // The four design path fields, from the sync controller's path record.
     void SetUrlGlobalforMultiAppDesign();
     // Themes the screen from the group design, writes the download-panel design file, builds the
@@ -97,7 +143,24 @@ private:
     // Sizes the room panel to its cards and lets the scroll content end below the last one.
     void FitRoomList();
 
+    // Search and notifications.
+    Result<void> BindSearch(Element& root);
+    // Step 3 of a search: list `list` back to no results, its content at the top.
+    void ResetResultList(int list);
+    void ClearResultList(int list);
+    void SendSearch(int list, FormFields form);
+    // A tap on a hit: the room must be one of the group's, or the list says it cannot be opened.
+    void OpenHit(HitTap tap, const StringRow& row);
+    bool KnownRoom(const std::string& user, const std::string& room) const;
+    void ShowListMessage(int list, const std::string& text);
+    bool ListPanelOpen(int list) const;
+    // Opening the search or the notifications makes the "Termine" tab inactive.
+    void DeactivateTermineTab();
+
     PrepareTargetFeatures* m_sync = nullptr;
+    std::array<TaskHandle, 3> m_listTasks{};
+    std::unique_ptr<SyncRequests> m_requests;
+    DateSearchFields m_lastRange;
 };
 
 } // namespace zeko

@@ -135,6 +135,9 @@ void PanelMultiApp::DesignAndContentnMultiApp() {
         LoadDesignPicture(d.AppIconGDHamburgerMenuActiv, ImageHamburgerActiveMultiApp);
     }
 
+    // 10. The news count for the bell.
+    if (m_sync) m_sync->CountNotification();
+
     // 11. The group table, and the flag that starts the top-news pager.
     if (m_sync) {
         ContentControlsMultiAppPanel = m_sync->ContentControlMultiAll;

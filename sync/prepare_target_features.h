@@ -13,6 +13,7 @@
 //   prepare_target_features_files.cpp     file lists, downloads, ready rule, image fetch
 //   prepare_target_features_deleted.cpp   deleted-file list
 //   prepare_target_features_design.cpp    design answers, design pictures, DesignAppClient
+//   prepare_target_features_notification.cpp  the notification count and its last-look stamp
 #include <string>
 #include <vector>
 
@@ -197,6 +198,11 @@ public:
     void RefreshContent() {}
     void DesignAppClient();
     void SetReadyFilesFinished();
+    // The news count since the last look at the notifications (prepare_target_features_notification.cpp).
+    void CountNotification();
+    void ResetCountNotification();
+    // The client the sync's requests go through, for the screens that send requests of their own.
+    HttpClient* httpClient() const { return m_settings.http; }
 
     // Loads a picture from a "file://" or server address into the image (sprite of the whole
     // texture, pivot at the lower left); on an error the image stays as it was. The image must
@@ -239,6 +245,7 @@ private:
     Task<> _downloadResourceAndSave(std::string address, std::string savePath);
     Task<> DeletedFilesWWW();
     Task<> CloseDownloadPanelWait();
+    Task<> CountNotificationWWW(std::string lastLook);
     void SendChangedFileRequest();
     void SendDeletedFileRequest();
     void SendGroupTexts();
