@@ -1,5 +1,7 @@
 #include "common/confined_path.h"
 
+#include "common/address.h"
+
 namespace zeko {
 
 namespace {
@@ -17,19 +19,30 @@ Error Refused(std::string_view path, std::string_view why) {
 
 }  // namespace
 
+namespace {
+
+// The rule on one form of the path: as stored, or as the server reads it from an address.
+const char* Violation(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) return "holds a NUL byte";
+    if (path.find('\\') != std::string_view::npos) return "holds a backslash";
+    for (;;) {
+        const auto slash = path.find('/');
+        const auto segment = path.substr(0, slash);
+        if (segment == "." || segment == "..") return "has a \".\" or \"..\" segment";
+        if (slash == std::string_view::npos) return nullptr;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+}  // namespace
+
 Result<void> CheckRelativePath(std::string_view path) {
     if (path.empty()) return Refused(path, "empty");
     if (path.front() == '/') return Refused(path, "absolute");
-    if (path.find('\0') != std::string_view::npos) return Refused(path, "holds a NUL byte");
-    if (path.find('\\') != std::string_view::npos) return Refused(path, "holds a backslash");
-    std::string_view rest = path;
-    for (;;) {
-        const auto slash = rest.find('/');
-        const auto segment = rest.substr(0, slash);
-        if (segment == "." || segment == "..") return Refused(path, "has a \".\" or \"..\" segment");
-        if (slash == std::string_view::npos) break;
-        rest.remove_prefix(slash + 1);
-    }
+    if (const char* why = Violation(path)) return Refused(path, why);
+    // Addresses keep valid escapes as sent, so "%2e%2e" would reach the server as "..".
+    if (path.find('%') != std::string_view::npos)
+        if (const char* why = Violation(PercentDecode(path))) return Refused(path, std::string(why) + " once decoded");
     return {};
 }
 

@@ -2,8 +2,9 @@
 // The one rule for paths and names that come from the server (file-list pieces, text paths,
 // deleted-file names, design picture names, ids used in file names): they must stay below the
 // root they are joined to. Refused: an empty path, an absolute one, a "." or ".." segment, a NUL
-// byte or a backslash. Nothing is decoded: "%2e%2e" is a plain name here, and the address
-// builder encodes its '%' again, so it never becomes ".." anywhere.
+// byte or a backslash, as stored and as the server decodes the address (which keeps valid "%XX"
+// escapes as sent, common/address.h): "%2e%2e/x" is refused, since the server would read "../x".
+// The store names the file as sent ("Bild%201.txt"); nothing is decoded for the local path.
 #include <string>
 #include <string_view>
 

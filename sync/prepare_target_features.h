@@ -13,6 +13,8 @@
 //   prepare_target_features_files.cpp     file lists, downloads, ready rule, image fetch
 //   prepare_target_features_deleted.cpp   deleted-file list
 //   prepare_target_features_design.cpp    design answers, design pictures, DesignAppClient
+//   prepare_target_features_durable.cpp   the run's one sync of the store, and the stamps after it
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,18 @@ private:
     Task<> DownloadDesignPictures(std::string list, bool multiApp);
     // A full run's rule (a): the last file is saved and the room texts are stored.
     void SetReadyFilesIfFullRunComplete();
+    // A design's pictures of this run all stored; otherwise logs why its stamp stays.
+    bool DesignPicturesStored(const char* design) const;
+    // The run's state of the store: reset by every chain that enters a room.
+    void ResetRunState();
+    // Once a run: everything written so far goes to disk (one syncfs of the store's file system),
+    // before the store is marked complete or a stamp advanced.
+    void MakeStoreDurable();
+    // The content stamp of a target control answer, and an update run's design stamp; see there.
+    void WriteContentStamp(const std::string& stamp);
+    void WritePendingDesignStamp();
+    // A full run's end, before ReadyTargets lets the main screen mark the store complete.
+    void CompleteFullRunStore();
     // Logs a failed request; the handler then does what the failure table says.
     void LogFailure(const char* request, const HttpTransfer& transfer) const;
     std::string DesignFolder() const;
@@ -259,6 +273,14 @@ private:
     // Full run: the file list reached its last file / the room texts were stored.
     bool m_lastFileSaved = false;
     bool m_roomTextsStored = false;
+    // This run: content files or room texts that came but could not be written; design pictures
+    // that did not come; an update run asked for the whole design (no stamp stored) and the stamp
+    // to store once its pictures are; the store made durable.
+    bool m_filesNotStored = false;
+    int m_designPicturesMissing = 0;
+    bool m_askedWholeDesign = false;
+    std::optional<std::string> m_pendingDesignStamp;
+    bool m_storeDurable = false;
 };
 
 } // namespace zeko

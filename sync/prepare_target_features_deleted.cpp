@@ -2,6 +2,7 @@
 // then asks for the target control records again.
 #include "common/confined_path.h"
 #include "common/local_files.h"
+#include "common/store_names.h"
 #include "common/text_records.h"
 #include "common/text_trim.h"
 #include "engine/log.h"
@@ -30,8 +31,9 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
         }
     } else {
         const std::string roomRoot = GetDownloadFolder() + urlsaveAndroid;
+        const std::string body = AnswerText(*answer);
         int removed = 0;
-        for (std::string_view piece : SplitRecords(answer->text())) {
+        for (std::string_view piece : SplitRecords(body)) {
             const StringRow fields = SplitFields(piece);
             if (fields.size() < 2) {
                 LogError("deleted-file list: a record without a kind is skipped: " + std::string(piece));
@@ -40,7 +42,7 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
             const std::string& name = fields[0];
             if (fields[1] == "targets") {
                 if (IsBlank(name)) continue;
-                if (auto checked = CheckNameSegment(name); !checked) {
+                if (auto checked = CheckTargetId(name); !checked) {
                     LogError("deleted-file list: " + checked.error());
                     continue;
                 }
@@ -53,7 +55,7 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
                 ++removed;
                 continue;
             }
-            auto path = JoinConfined(roomRoot, name);
+            auto path = JoinStorePath(StoreRoot::Room, roomRoot, name, StoreUse::Delete);
             if (!path) {
                 LogError("deleted-file list: " + path.error());
                 continue;

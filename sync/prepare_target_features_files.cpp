@@ -4,6 +4,7 @@
 #include "common/confined_path.h"
 #include "common/local_files.h"
 #include "common/progress_text.h"
+#include "common/store_names.h"
 #include "common/text_records.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -26,9 +27,10 @@ Task<> PrepareTargetFeatures::FileListWWW(std::string address, FormFields form) 
     } else {
         // A refused piece is skipped like a blank one, so it neither downloads nor counts.
         const std::string roomRoot = GetDownloadFolder() + urlsaveAndroid;
+        const std::string body = AnswerText(*answer);
         std::vector<std::pair<std::string, std::string>> files;  // address, save path
-        for (std::string_view piece : SplitNonBlankRecords(answer->text())) {
-            auto savePath = JoinConfined(roomRoot, piece);
+        for (std::string_view piece : SplitNonBlankRecords(body)) {
+            auto savePath = JoinStorePath(StoreRoot::Room, roomRoot, piece, StoreUse::Write);
             if (!savePath) {
                 LogError("file list: " + savePath.error());
                 continue;
@@ -58,11 +60,18 @@ Task<> PrepareTargetFeatures::FileListWWW(std::string address, FormFields form) 
 
 Task<> PrepareTargetFeatures::_downloadResourceAndSave(std::string address, std::string savePath) {
     auto download = co_await m_requests.Download(address, savePath);
-    if (download->error()) {
+    if (download->error() && !download->saveFailed()) {
         const std::string failure = DownloadFailureText(*download);
         LogError(failure + " (" + address + ")");
         if (IntroTextPresentFiles) IntroTextPresentFiles->text = failure;
     } else {
+        // An answer that came but cannot be stored (a full disk, a folder in its place) leaves the
+        // file simply missing: it counts as handled, and the content stamp stays where the next
+        // run lists the file again.
+        if (download->saveFailed()) {
+            LogError("cannot store " + savePath + ": " + download->errorText());
+            m_filesNotStored = true;
+        }
         ++numPresentFiles;
         if (auto progress = ProgressPercentText(numPresentFiles, totalNumFiles); progress && IntroTextPresentFiles)
             IntroTextPresentFiles->text = *progress;

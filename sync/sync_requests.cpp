@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/utf8_text.h"
+
 namespace zeko {
 
 HttpTransferPtr SyncRequests::Post(const std::string& url, const FormFields& fields) {
@@ -50,6 +52,8 @@ int SyncRequests::InFlight() const {
         return live && !live->done() && !live->cancelled();
     }));
 }
+
+std::string AnswerText(const HttpTransfer& transfer) { return ValidUtf8(transfer.text()); }
 
 std::string DownloadFailureText(const HttpTransfer& transfer) {
     return "www : " + transfer.errorText() + " - " + transfer.text();

@@ -1,0 +1,78 @@
+#include "common/store_names.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/confined_path.h"
+#include "common/temp_files.h"
+
+namespace zeko {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kRoomFiles = {
+    "AppVersion.txt", "TimeStampInfoDesignApp.txt", "MyFavorites.txt", "WebControl.txt", "targets/TimeStampInfo.txt"};
+constexpr std::array<std::string_view, 6> kGroupFiles = {
+    "AppVersion.txt",           "TimeStampInfoDesignApp.txt",      "TimeStampNotificationCount.txt",
+    "TimeStampFirstTimeInstall.txt", "IAgreeDownloadFirstTime.txt", "DeviceImages/DownloadPanelDesign.txt"};
+
+Error Refused(std::string_view path, std::string_view why) {
+    std::string shown;
+    for (char c : path) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+    return Error{"refused path \"" + shown + "\": " + std::string(why)};
+}
+
+std::vector<std::string_view> Segments(std::string_view path) {
+    std::vector<std::string_view> segments;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        if (slash != 0) segments.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return segments;
+}
+
+// targets/<one name>.txt: a target's control line.
+bool IsControlLine(const std::vector<std::string_view>& segments) {
+    return segments.size() == 2 && segments[0] == "targets" && segments[1].size() > 4 && segments[1].ends_with(".txt");
+}
+
+}  // namespace
+
+Result<void> CheckNotStoreFile(StoreRoot root, std::string_view relativePath, StoreUse use) {
+    const auto segments = Segments(relativePath);
+    const std::span<const std::string_view> reservedFiles =
+        root == StoreRoot::Room ? std::span<const std::string_view>(kRoomFiles) : std::span<const std::string_view>(kGroupFiles);
+    std::string prefix;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (i > 0) prefix += '/';
+        prefix += segments[i];
+        for (std::string_view reserved : reservedFiles)
+            if (prefix == reserved) return Refused(relativePath, "names the app's own file " + std::string(reserved));
+        if (IsTempFileName(segments[i])) return Refused(relativePath, "names one of the app's temporary files");
+    }
+    if (root == StoreRoot::Room && use == StoreUse::Write && segments.size() >= 2) {
+        const std::vector<std::string_view> firstTwo(segments.begin(), segments.begin() + 2);
+        if (IsControlLine(firstTwo)) return Refused(relativePath, "names a target's control line");
+    }
+    return {};
+}
+
+Result<std::string> JoinStorePath(StoreRoot kind, std::string_view root, std::string_view path, StoreUse use) {
+    auto joined = JoinConfined(root, path);
+    if (!joined) return joined;
+    if (auto checked = CheckNotStoreFile(kind, path, use); !checked) return Error{checked.error()};
+    return joined;
+}
+
+Result<void> CheckTargetId(std::string_view id) {
+    if (auto checked = CheckNameSegment(id); !checked) return checked;
+    if (id == "TimeStampInfo") return Refused(id, "its control line would be the content stamp targets/TimeStampInfo.txt");
+    if (IsTempFileName(id)) return Refused(id, "names one of the app's temporary files");
+    return {};
+}
+
+} // namespace zeko
