@@ -1,5 +1,7 @@
 #include "common/text_records.h"
 
+#include <algorithm>
+
 #include "common/text_trim.h"
 
 namespace zeko {
@@ -41,8 +43,16 @@ std::vector<std::string_view> SplitNonBlankRecords(std::string_view text) {
 }
 
 StringRow SplitFields(std::string_view record) {
+    // Sized exactly: a table of many records (a group of 700,000 rooms) would otherwise carry a
+    // third of unused row capacity.
     StringRow row;
-    for (auto field : SplitAt(record, "{")) row.emplace_back(field);
+    row.reserve(std::size_t(std::count(record.begin(), record.end(), '{')) + 1);
+    for (;;) {
+        const auto at = record.find('{');
+        row.emplace_back(record.substr(0, at));
+        if (at == std::string_view::npos) break;
+        record.remove_prefix(at + 1);
+    }
     return row;
 }
 

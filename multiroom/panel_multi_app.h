@@ -2,7 +2,9 @@
 // PanelMultiApp, the multi-room start screen's controller: its layers and panels, the design paths,
 // the theming from the group design once it is stored, and the room list (grouped by room
 // categories or flat). Its menus, tabs, search and notifications come with later screens.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/string_table.h"
 #include "engine/behaviour.h"
@@ -81,6 +83,12 @@ public:
     // The multi-room screen is up: its layer drawn and the download layer gone.
     bool MultiAppScreenShown() const;
 
+    // Keeps the room cards in line with what the scroll area shows.
+    void Update() override;
+    // The rooms the list holds (made as cards or not), and the first made one.
+    int RoomListCount() const { return int(m_roomRows.size()); }
+    int FirstRoomCard() const { return m_firstCard; }
+
     const char* DescribeName() const override { return "PanelMultiApp"; }
     void DescribeState(StateWriter& out) const override;
 
@@ -88,9 +96,12 @@ private:
     const DesignMultiApp& Design() const;
     // A picture of the design folder, by file name; a blank or refused name leaves the template's.
     void LoadDesignPicture(const std::string& name, Image* target);
-    // A room card for a row of the group table under CategoriesPanelMultiApp, placed as the
-    // panel's next card.
-    RoomThumbnailButton* MakeRoomThumbnail(const StringRow& row);
+    // The room list: the table rows of its rooms (indices, so that a long list costs four bytes a
+    // room), sized for all of them; cards are made only for the rooms in and near the view.
+    void ListRooms(std::vector<std::uint32_t> rows, bool themed);
+    void UpdateRoomWindow();
+    // The card of list place `index`, at its place in the panel; first or last child.
+    RoomThumbnailButton* MakeRoomThumbnail(int index, bool first);
     void SetRoomPicture(RoomThumbnailButton& card, const std::string& relativePath);
     // The top news (while shown), the strip and the room list one below the other.
     void StackAreas();
@@ -98,6 +109,10 @@ private:
     void FitRoomList();
 
     PrepareTargetFeatures* m_sync = nullptr;
+    SharedStringTable m_roomTable = EmptyStringTable();
+    std::vector<std::uint32_t> m_roomRows;
+    bool m_roomsThemed = false;
+    int m_firstCard = 0;  // list place of the panel's first child
 };
 
 } // namespace zeko

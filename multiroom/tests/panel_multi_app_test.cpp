@@ -299,5 +299,43 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"CategoryWithoutRooms", 1, 0, {Row("CATEGORYGRUPE", "Leer", "x")}, {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A long list makes cards only for the rooms in and near the view, sized for all of them, and
+// follows the scroll area; the cards keep their places and names.
+TEST_F(GroupScreen, ALongRoomListMakesCardsOnlyForWhatTheViewShows) {
+    constexpr int kRooms = 100000;
+    std::vector<StringRow> rows;
+    rows.reserve(kRooms);
+    for (int i = 0; i < kRooms; ++i) rows.push_back(Row("SOLOROOMS", "Raum " + std::to_string(i), "", std::to_string(i)));
+    Start(DesignMultiApp{}, std::move(rows), 0, kRooms);
+    Element* list = panel->CategoriesPanelMultiApp;
+    EXPECT_EQ(panel->RoomListCount(), kRooms);
+    EXPECT_FLOAT_EQ(list->rect().height, kRooms * 35.0f + (kRooms * 357.2f + 35) + 400);
+    ASSERT_GT(list->ChildCount(), 0);
+    EXPECT_LE(list->ChildCount(), 20);
+    EXPECT_EQ(CardTitles().front(), "Raum 0");
+
+    const auto shownAt = [&](float scrolled) {
+        panel->ContentMultiApp->rt.anchoredPosition.y = scrolled;
+        panel->Update();
+        std::vector<int> places;
+        for (int i = 0; i < list->ChildCount(); ++i) places.push_back(std::stoi(list->GetChild(i)->name()));
+        return places;
+    };
+    // Room 50,000 in view: its card is there, and only a few around it.
+    const float top = -list->rt.offsetMax().y;  // the list's top in the content
+    const auto middle = shownAt(top + 35 + 50000 * 392.2f);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_LE(middle.size(), 20u);
+    EXPECT_LE(middle.front(), 50000);
+    EXPECT_GE(middle.back(), 50003);
+    for (std::size_t i = 1; i < middle.size(); ++i) EXPECT_EQ(middle[i], middle[i - 1] + 1);
+    EXPECT_EQ(list->GetChild(50000 - middle.front())->GetComponent<RoomThumbnailButton>()->RoomThumbnailTitle->text, "Raum 50000");
+    EXPECT_FLOAT_EQ(list->GetChild(50000 - middle.front())->rt.anchoredPosition.y, -(35 + 50000 * 392.2f));
+    // A small scroll moves the window by a card or two; back at the top the first room shows again.
+    const auto nudged = shownAt(top + 35 + 50002 * 392.2f);
+    EXPECT_EQ(nudged.front(), middle.front() + 2);
+    EXPECT_EQ(shownAt(0).front(), 0);
+}
+
 } // namespace
 } // namespace zeko
