@@ -281,6 +281,9 @@ private:
     bool m_askedWholeDesign = false;
     std::optional<std::string> m_pendingDesignStamp;
     bool m_storeDurable = false;
+    // This run wrote content, texts or design pictures, or removed files: there is something to
+    // make durable (an update run that changed nothing costs no flush of the disk).
+    bool m_storeChanged = false;
 };
 
 } // namespace zeko

@@ -66,6 +66,7 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
             }
         }
         Log("deleted-file list: " + std::to_string(removed) + " removed");
+        if (removed > 0) m_storeChanged = true;
         if (boolFlagUPDATE) StartTask(TargetControlWWW());
     }
     completed.deletedFiles = true;

@@ -172,6 +172,8 @@ Task<> PrepareTargetFeatures::_downloadDesignAppeAndSave(std::string address, st
     if (download->error()) {
         LogFailure("design picture", *download);
         ++m_designPicturesMissing;
+    } else {
+        m_storeChanged = true;
     }
     if (numPresentFilesDesignApp >= DesignApptotalNumFiles) DesignAppClient();
 }

@@ -2,7 +2,9 @@
 // the disk: a power loss could leave a store that claims to be complete, or a stamp past files
 // that never reached the disk. So before the store is marked complete (a full run's ReadyTargets,
 // after which the main screen writes the version) or an update run advances a stamp, the store's
-// file system is synced once, which costs one flush instead of one per file.
+// file system is synced once, which costs one flush instead of one per file (each download starts
+// its write-back when it is complete, so little is left for that flush). A run that wrote nothing
+// has nothing to make durable.
 #include <chrono>
 #include <utility>
 
@@ -20,10 +22,11 @@ void PrepareTargetFeatures::ResetRunState() {
     m_askedWholeDesign = false;
     m_pendingDesignStamp.reset();
     m_storeDurable = false;
+    m_storeChanged = false;
 }
 
 void PrepareTargetFeatures::MakeStoreDurable() {
-    if (m_storeDurable) return;
+    if (m_storeDurable || !m_storeChanged) return;
     m_storeDurable = true;
     const auto start = std::chrono::steady_clock::now();
     if (auto synced = SyncFileSystemOf(urlTargetPathRootInfo); !synced) {

@@ -72,6 +72,7 @@ Task<> PrepareTargetFeatures::_downloadResourceAndSave(std::string address, std:
             LogError("cannot store " + savePath + ": " + download->errorText());
             m_filesNotStored = true;
         }
+        m_storeChanged = true;
         ++numPresentFiles;
         if (auto progress = ProgressPercentText(numPresentFiles, totalNumFiles); progress && IntroTextPresentFiles)
             IntroTextPresentFiles->text = *progress;

@@ -57,6 +57,7 @@ Task<> PrepareTargetFeatures::RoomTextsWWW() {
     Log("room texts: " + std::to_string(texts.stored) + " stored");
     // Only the changed-file list brings a room text again, so the content stamp must stay low.
     if (texts.failed > 0) m_filesNotStored = true;
+    if (texts.stored > 0) m_storeChanged = true;
     m_roomTextsStored = true;
     SetReadyFilesIfFullRunComplete();
 }

@@ -101,23 +101,28 @@ TEST_F(SyncStamps, AFileThatCannotBeWrittenIsMissingTheRunCompletesAndTheNextRun
     EXPECT_NE(Local("targets/TimeStampInfo.txt"), stamp);
 }
 
-TEST_F(SyncStamps, EachRunMakesTheStoreDurableOnceBeforeItIsMarkedComplete) {
+TEST_F(SyncStamps, ARunThatWritesMakesTheStoreDurableOnceBeforeItIsMarkedComplete) {
     m_content.WriteSingleRoom();
     StartServer();
-    {
+    const auto run = [&] {
+        m_lines.clear();
         auto app = Launch();
         ASSERT_TRUE(app->RunUntilReady());
         ASSERT_TRUE(app->RunUntilIdle());
-    }
+    };
+    run();
     EXPECT_EQ(DurableLines(), 1);
     EXPECT_LT(LineIndex("store made durable"), LineIndex("ReadyTargets"));
-    m_lines.clear();
-    {
-        auto app = Launch();
-        ASSERT_TRUE(app->RunUntilReady());
-        ASSERT_TRUE(app->RunUntilIdle());
-    }
+    // An update run that changed nothing has nothing to make durable.
+    run();
+    EXPECT_EQ(DurableLines(), 0);
+    // One that did syncs after its downloads and deletions, as its target control answer comes
+    // with the new content stamp.
+    m_content.Write(std::string(kRoomFiles) + "thumbs/T1.jpg", "thumb T1, new");
+    Rescan();
+    run();
     EXPECT_EQ(DurableLines(), 1);
+    EXPECT_GT(LineIndex("store made durable"), LineIndex("deleted-file list: "));
     EXPECT_LT(LineIndex("store made durable"), LineIndex("ReadyTargets"));
 }
 
