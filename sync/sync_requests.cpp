@@ -56,7 +56,8 @@ int SyncRequests::InFlight() const {
 std::string AnswerText(const HttpTransfer& transfer) { return ValidUtf8(transfer.text()); }
 
 std::string DownloadFailureText(const HttpTransfer& transfer) {
-    return "www : " + transfer.errorText() + " - " + transfer.text();
+    // The panel shows the answer's text; an error page in another encoding may not break it.
+    return "www : " + transfer.errorText() + " - " + AnswerText(transfer);
 }
 
 } // namespace zeko

@@ -99,5 +99,16 @@ TEST_F(SyncHostileAnswers, GroupNamesCannotReachTheGroupsOwnFiles) {
     EXPECT_EQ(ErrorsContaining("refused path"), 4 + 2) << ::testing::PrintToString(m_errors);
 }
 
+TEST(SyncDownloadFailureText, AnErrorPageInAnotherEncodingIsShownAsUtf8) {
+    HttpTransfer transfer("http://host/x.jpg");
+    HttpOutcome outcome;
+    outcome.error = true;
+    outcome.status = 404;
+    outcome.errorText = "HTTP/1.1 404 Not Found";
+    outcome.text = "Datei nicht gef\xFCnden";
+    transfer.Finish(std::move(outcome));
+    EXPECT_EQ(DownloadFailureText(transfer), std::string("www : HTTP/1.1 404 Not Found - Datei nicht gef") + kReplacement + "nden");
+}
+
 } // namespace
 } // namespace zeko::synctest
