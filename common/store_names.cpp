@@ -57,6 +57,10 @@ Result<void> CheckNotStoreFile(StoreRoot root, std::string_view relativePath, St
     if (root == StoreRoot::Room && use == StoreUse::Write && segments.size() >= 2) {
         const std::vector<std::string_view> firstTwo(segments.begin(), segments.begin() + 2);
         if (IsControlLine(firstTwo)) return Refused(relativePath, "names a target's control line");
+        // The marker picture or media of a target "TimeStampInfo", whose control line would be the
+        // content stamp.
+        if (segments[0] == "targets" && (segments[1] == "TimeStampInfo.jpg" || (segments[1] == "TimeStampInfo" && segments.size() > 2)))
+            return Refused(relativePath, "belongs to a target named like the content stamp");
     }
     return {};
 }

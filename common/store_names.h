@@ -19,7 +19,9 @@ enum class StoreUse {
 };
 
 // Refuses a path that names one of the store's own files, or a folder in place of one of them
-// ("MyFavorites.txt/x" would make the favourites file a folder). Empty segments count as one
+// ("MyFavorites.txt/x" would make the favourites file a folder); written files may also not be a
+// control line or belong to a target "TimeStampInfo" (its marker picture would list the content
+// stamp as a target's control line). Empty segments count as one
 // separator, as the file system reads them. Run it after CheckRelativePath.
 Result<void> CheckNotStoreFile(StoreRoot root, std::string_view relativePath, StoreUse use);
 

@@ -28,6 +28,9 @@ TEST(StoreNames, TheStoresOwnFilesAreRefused) {
         {R, "targets/T1.txt", D, false},               // a removed target's control line may go
         {R, "thumbs/x.jpg.0123abcd.zeko-tmp", W, true},
         {R, "targets/T1.jpg", W, false},
+        {R, "targets/TimeStampInfo.jpg", W, true},     // a marker picture would list the stamp as a target
+        {R, "targets/TimeStampInfo/video/a.webm", W, true},
+        {R, "targets/TimeStampInfo.jpg", D, false},
         {R, "targets/T1/audio/guide.txt", W, false},
         {R, "targets/.txt", W, false},
         {R, "IAgreeDownloadFirstTime.txt", W, false},  // a group file, harmless in a room
