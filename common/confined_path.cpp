@@ -13,11 +13,11 @@ std::string Printable(std::string_view path) {
     return shown;
 }
 
-Error Refused(std::string_view path, std::string_view why) {
+}  // namespace
+
+Error RefusedPath(std::string_view path, std::string_view why) {
     return Error{"refused path \"" + Printable(path) + "\": " + std::string(why)};
 }
-
-}  // namespace
 
 namespace {
 
@@ -37,17 +37,17 @@ const char* Violation(std::string_view path) {
 }  // namespace
 
 Result<void> CheckRelativePath(std::string_view path) {
-    if (path.empty()) return Refused(path, "empty");
-    if (path.front() == '/') return Refused(path, "absolute");
-    if (const char* why = Violation(path)) return Refused(path, why);
+    if (path.empty()) return RefusedPath(path, "empty");
+    if (path.front() == '/') return RefusedPath(path, "absolute");
+    if (const char* why = Violation(path)) return RefusedPath(path, why);
     // Addresses keep valid escapes as sent, so "%2e%2e" would reach the server as "..".
     if (path.find('%') != std::string_view::npos)
-        if (const char* why = Violation(PercentDecode(path))) return Refused(path, std::string(why) + " once decoded");
+        if (const char* why = Violation(PercentDecode(path))) return RefusedPath(path, std::string(why) + " once decoded");
     return {};
 }
 
 Result<void> CheckNameSegment(std::string_view name) {
-    if (name.find('/') != std::string_view::npos) return Refused(name, "a name may not hold '/'");
+    if (name.find('/') != std::string_view::npos) return RefusedPath(name, "a name may not hold '/'");
     return CheckRelativePath(name);
 }
 

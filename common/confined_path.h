@@ -20,6 +20,10 @@ Result<void> CheckRelativePath(std::string_view path);
 // and no '/'.
 Result<void> CheckNameSegment(std::string_view name);
 
+// "refused path "<path>": <why>", the path's control bytes shown as '?' so that the line is safe
+// to log; every refusal of a server name reads like this.
+Error RefusedPath(std::string_view path, std::string_view why);
+
 // root joined with a checked relative path: "root/path", with no second '/' when root already
 // ends in one. The error text names the refused path and why.
 Result<std::string> JoinConfined(std::string_view root, std::string_view path);

@@ -18,12 +18,6 @@ constexpr std::array<std::string_view, 6> kGroupFiles = {
     "AppVersion.txt",           "TimeStampInfoDesignApp.txt",      "TimeStampNotificationCount.txt",
     "TimeStampFirstTimeInstall.txt", "IAgreeDownloadFirstTime.txt", "DeviceImages/DownloadPanelDesign.txt"};
 
-Error Refused(std::string_view path, std::string_view why) {
-    std::string shown;
-    for (char c : path) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-    return Error{"refused path \"" + shown + "\": " + std::string(why)};
-}
-
 std::vector<std::string_view> Segments(std::string_view path) {
     std::vector<std::string_view> segments;
     while (!path.empty()) {
@@ -51,16 +45,16 @@ Result<void> CheckNotStoreFile(StoreRoot root, std::string_view relativePath, St
         if (i > 0) prefix += '/';
         prefix += segments[i];
         for (std::string_view reserved : reservedFiles)
-            if (prefix == reserved) return Refused(relativePath, "names the app's own file " + std::string(reserved));
-        if (IsTempFileName(segments[i])) return Refused(relativePath, "names one of the app's temporary files");
+            if (prefix == reserved) return RefusedPath(relativePath, "names the app's own file " + std::string(reserved));
+        if (IsTempFileName(segments[i])) return RefusedPath(relativePath, "names one of the app's temporary files");
     }
     if (root == StoreRoot::Room && use == StoreUse::Write && segments.size() >= 2) {
         const std::vector<std::string_view> firstTwo(segments.begin(), segments.begin() + 2);
-        if (IsControlLine(firstTwo)) return Refused(relativePath, "names a target's control line");
+        if (IsControlLine(firstTwo)) return RefusedPath(relativePath, "names a target's control line");
         // The marker picture or media of a target "TimeStampInfo", whose control line would be the
         // content stamp.
         if (segments[0] == "targets" && (segments[1] == "TimeStampInfo.jpg" || (segments[1] == "TimeStampInfo" && segments.size() > 2)))
-            return Refused(relativePath, "belongs to a target named like the content stamp");
+            return RefusedPath(relativePath, "belongs to a target named like the content stamp");
     }
     return {};
 }
@@ -74,8 +68,8 @@ Result<std::string> JoinStorePath(StoreRoot kind, std::string_view root, std::st
 
 Result<void> CheckTargetId(std::string_view id) {
     if (auto checked = CheckNameSegment(id); !checked) return checked;
-    if (id == "TimeStampInfo") return Refused(id, "its control line would be the content stamp targets/TimeStampInfo.txt");
-    if (IsTempFileName(id)) return Refused(id, "names one of the app's temporary files");
+    if (id == "TimeStampInfo") return RefusedPath(id, "its control line would be the content stamp targets/TimeStampInfo.txt");
+    if (IsTempFileName(id)) return RefusedPath(id, "names one of the app's temporary files");
     return {};
 }
 
