@@ -15,6 +15,7 @@ namespace zeko {
 class Element;
 class Image;
 class PrepareTargetFeatures;
+class RoomCategoryButton;
 class RoomThumbnailButton;
 class Text;
 struct DesignMultiApp;
@@ -96,6 +97,16 @@ private:
     const DesignMultiApp& Design() const;
     // A picture of the design folder, by file name; a blank or refused name leaves the template's.
     void LoadDesignPicture(const std::string& name, Image* target);
+    // The strip of room categories: each category's place, measured once; buttons are made only
+    // for the categories in and near the view, the selected one styled as such.
+    struct CategoryPlace {
+        std::uint32_t row;  // in the group table
+        float x;            // left of its button, from the strip's first offset
+        float labelWidth;
+    };
+    void UpdateCategoryWindow();
+    RoomCategoryButton* MakeCategoryButton(int index, bool first);
+
     // The room list: the table rows of its rooms (indices, so that a long list costs four bytes a
     // room), sized for all of them; cards are made only for the rooms in and near the view.
     void ListRooms(std::vector<std::uint32_t> rows, bool themed);
@@ -113,6 +124,10 @@ private:
     std::vector<std::uint32_t> m_roomRows;
     bool m_roomsThemed = false;
     int m_firstCard = 0;  // list place of the panel's first child
+    SharedStringTable m_categoryTable = EmptyStringTable();
+    std::vector<CategoryPlace> m_categories;
+    std::string m_selectedCategory;
+    int m_firstButton = 0;  // strip place of the strip's first child
 };
 
 } // namespace zeko

@@ -77,46 +77,112 @@ void PanelMultiApp::CreateCategoryAppButtons() {
     }
     // A second design run (an update) builds the strip anew instead of adding to it.
     for (int i = CategoryContentMultiApp->ChildCount() - 1; i >= 0; --i) scene.DestroyImmediate(CategoryContentMultiApp->GetChild(i));
+    m_categories.clear();
+    m_firstButton = 0;
 
-    const DesignMultiApp& d = Design();
-    const StringTable& table = *ContentControlsMultiAppPanel;
-    float stripWidth = 0;
-    int k = 0;
-    for (std::size_t r = 0; r < RowsToVisit(table); ++r) {
-        const StringRow& row = table[r];
-        if (Field(row, kKind) == "CATEGORYGRUPE") {
-            Element* copy = scene.Instantiate(*prefab, CategoryContentMultiApp);
-            // Named by place, so that scripts and the dump can tell the buttons apart.
-            copy->SetName(std::to_string(k));
-            auto* button = copy->AddComponent<RoomCategoryButton>();
-            if (auto bound = button->Bind(); !bound) {
-                LogError(bound.error());
-                scene.DestroyImmediate(copy);
-                continue;
-            }
-            button->CategoryRoomsID = Field(row, kCategoryId);
-            button->RoomCategoryText->text = Field(row, kTitle);
-            if (auto colour = DesignColour(d.GDCategoryButtonBackgroundColor)) button->imgRoomCategoryBackground->color = *colour;
-            const float labelWidth = button->RoomCategoryText->preferredWidth();
-            copy->rt.sizeDelta = {labelWidth + kButtonPadding, kButtonHeight};
-            // The strip has no layout of its own: each button follows the one before it.
-            copy->rt.anchoredPosition = {kStripFirstX + stripWidth, kStripY};
-            StyleCategoryButton(*button, k == 0, d);
-            const std::string id = button->CategoryRoomsID;
-            button->RoomCategoryBttn->onClick.AddListener([this, id] { CreateCategoryListRooms(id); });
-            stripWidth += labelWidth + kButtonPadding + kButtonGap;
-            if (k == 0) {
-                if (auto colour = DesignColour(d.GDCategoryButtonBackgroundColorActiv)) {
-                    for (std::string_view name : {"SearchTitle", "NewsNotificationTitle"})
-                        if (Element* e = scene.Find(name))
-                            if (auto* image = e->GetComponent<Image>()) image->color = *colour;
-                }
-                CreateCategoryListRooms(button->CategoryRoomsID);
-            }
-            ++k;
-        }
-        CategoryContentMultiApp->rt.sizeDelta = {stripWidth, kStripHeight};
+    // One copy of the template measures every label as its button would show it, so the strip
+    // knows each button's place without making a button for every category.
+    Element* scratch = scene.Instantiate(*prefab, CategoryContentMultiApp);
+    auto* measure = scratch->AddComponent<RoomCategoryButton>();
+    if (auto bound = measure->Bind(); !bound) {
+        LogError(bound.error());
+        scene.DestroyImmediate(scratch);
+        return;
     }
+    m_categoryTable = ContentControlsMultiAppPanel;
+    const StringTable& table = *m_categoryTable;
+    double stripWidth = 0;  // a float sum of 100,000 widths drifts by a few buttons
+    for (std::size_t r = 0; r < RowsToVisit(table); ++r) {
+        if (Field(table[r], kKind) != "CATEGORYGRUPE") continue;
+        measure->RoomCategoryText->text = Field(table[r], kTitle);
+        const float labelWidth = measure->RoomCategoryText->preferredWidth();
+        // The strip has no layout of its own: each button follows the one before it.
+        m_categories.push_back({std::uint32_t(r), float(stripWidth), labelWidth});
+        stripWidth += double(labelWidth) + kButtonPadding + kButtonGap;
+    }
+    scene.DestroyImmediate(scratch);
+    CategoryContentMultiApp->rt.sizeDelta = {float(stripWidth), kStripHeight};
+    if (m_categories.empty()) return;
+
+    const std::string first = Field(table[m_categories[0].row], kCategoryId);
+    m_selectedCategory = first;
+    if (auto colour = DesignColour(Design().GDCategoryButtonBackgroundColorActiv)) {
+        for (std::string_view name : {"SearchTitle", "NewsNotificationTitle"})
+            if (Element* e = scene.Find(name))
+                if (auto* image = e->GetComponent<Image>()) image->color = *colour;
+    }
+    UpdateCategoryWindow();
+    CreateCategoryListRooms(first);
+}
+
+void PanelMultiApp::UpdateCategoryWindow() {
+    if (!CategoryContentMultiApp || m_categories.empty() || !CategoryContentMultiApp->activeInHierarchy()) return;
+    const int count = int(m_categories.size());
+    // The buttons in view, and a view's width on either side.
+    int lo = 0, hi = std::min(count, kFallbackCards);
+    const Rect strip = CategoryContentMultiApp->ScreenRect();
+    const float width = CategoryContentMultiApp->rect().width;
+    if (CategorySliderViewportMultiApp && width > 0 && strip.width > 0) {
+        const Rect view = CategorySliderViewportMultiApp->ScreenRect();
+        const float unitsPerPixel = width / strip.width;
+        const float from = (view.x - strip.x - view.width) * unitsPerPixel;
+        const float to = (view.x + view.width - strip.x + view.width) * unitsPerPixel;
+        // A button's anchored place is its left edge plus the first offset; its pivot may lie
+        // anywhere on it, so a whole button's width of slack on both sides.
+        const auto right = [](const CategoryPlace& c) { return kStripFirstX + c.x + 2 * (c.labelWidth + kButtonPadding); };
+        const auto left = [](const CategoryPlace& c) { return kStripFirstX + c.x - (c.labelWidth + kButtonPadding); };
+        lo = int(std::partition_point(m_categories.begin(), m_categories.end(), [&](const CategoryPlace& c) { return right(c) < from; }) -
+                 m_categories.begin());
+        hi = int(std::partition_point(m_categories.begin() + lo, m_categories.end(), [&](const CategoryPlace& c) { return left(c) <= to; }) -
+                 m_categories.begin());
+    }
+    Element* holder = CategoryContentMultiApp;
+    Scene& scene = *holder->scene();
+    const int made = holder->ChildCount();
+    if (made > 0 && (hi <= m_firstButton || lo >= m_firstButton + made)) {
+        for (int i = made - 1; i >= 0; --i) scene.DestroyImmediate(holder->GetChild(i));
+    }
+    if (holder->ChildCount() == 0) m_firstButton = lo;
+    while (holder->ChildCount() > 0 && m_firstButton < lo) {
+        scene.DestroyImmediate(holder->GetChild(0));
+        ++m_firstButton;
+    }
+    while (holder->ChildCount() > 0 && m_firstButton + holder->ChildCount() > hi)
+        scene.DestroyImmediate(holder->GetChild(holder->ChildCount() - 1));
+    while (m_firstButton > lo) {
+        if (!MakeCategoryButton(m_firstButton - 1, true)) return;
+        --m_firstButton;
+    }
+    while (m_firstButton + holder->ChildCount() < hi)
+        if (!MakeCategoryButton(m_firstButton + holder->ChildCount(), false)) return;
+}
+
+RoomCategoryButton* PanelMultiApp::MakeCategoryButton(int index, bool first) {
+    Scene& scene = *CategoryContentMultiApp->scene();
+    const Element* prefab = scene.Template("RoomCategoryButtonPrefabMultiApp");
+    if (!prefab) return nullptr;
+    const CategoryPlace& place = m_categories[std::size_t(index)];
+    const StringRow& row = (*m_categoryTable)[place.row];
+    Element* copy = scene.Instantiate(*prefab, CategoryContentMultiApp);
+    if (first) copy->SetAsFirstSibling();
+    // Named by place, so that scripts and the dump can tell the buttons apart.
+    copy->SetName(std::to_string(index));
+    auto* button = copy->AddComponent<RoomCategoryButton>();
+    if (auto bound = button->Bind(); !bound) {
+        LogError(bound.error());
+        scene.DestroyImmediate(copy);
+        return nullptr;
+    }
+    const DesignMultiApp& d = Design();
+    button->CategoryRoomsID = Field(row, kCategoryId);
+    button->RoomCategoryText->text = Field(row, kTitle);
+    if (auto colour = DesignColour(d.GDCategoryButtonBackgroundColor)) button->imgRoomCategoryBackground->color = *colour;
+    copy->rt.sizeDelta = {place.labelWidth + kButtonPadding, kButtonHeight};
+    copy->rt.anchoredPosition = {kStripFirstX + place.x, kStripY};
+    StyleCategoryButton(*button, button->CategoryRoomsID == m_selectedCategory, d);
+    const std::string id = button->CategoryRoomsID;
+    button->RoomCategoryBttn->onClick.AddListener([this, id] { CreateCategoryListRooms(id); });
+    return button;
 }
 
 void PanelMultiApp::CreateCategoryListRooms(std::string _CategoryID) {
@@ -124,6 +190,7 @@ void PanelMultiApp::CreateCategoryListRooms(std::string _CategoryID) {
     if (ContentMultiApp) ContentMultiApp->rt.SetOffsetMin({ContentMultiApp->rt.offsetMin().x, 0});
 
     const DesignMultiApp& d = Design();
+    m_selectedCategory = _CategoryID;
     if (CategoryContentMultiApp) {
         for (int i = CategoryContentMultiApp->ChildCount() - 1; i >= 0; --i)
             if (auto* button = CategoryContentMultiApp->GetChild(i)->GetComponent<RoomCategoryButton>())
@@ -158,7 +225,10 @@ void PanelMultiApp::ListRooms(std::vector<std::uint32_t> rows, bool themed) {
     UpdateRoomWindow();
 }
 
-void PanelMultiApp::Update() { UpdateRoomWindow(); }
+void PanelMultiApp::Update() {
+    UpdateCategoryWindow();
+    UpdateRoomWindow();
+}
 
 void PanelMultiApp::UpdateRoomWindow() {
     if (!CategoriesPanelMultiApp || m_roomRows.empty() || !CategoriesPanelMultiApp->activeInHierarchy()) return;
