@@ -37,9 +37,19 @@ std::vector<std::string_view> SplitRecords(std::string_view text) {
 
 std::vector<std::string_view> SplitNonBlankRecords(std::string_view text) {
     std::vector<std::string_view> records;
-    for (auto piece : SplitPieces(text))
-        if (!IsBlank(piece)) records.push_back(piece);
+    std::size_t pos = 0;
+    while (auto piece = NextNonBlankRecord(text, pos)) records.push_back(*piece);
     return records;
+}
+
+std::optional<std::string_view> NextNonBlankRecord(std::string_view text, std::size_t& pos) {
+    while (pos <= text.size()) {
+        const auto end = std::min(text.find('}', pos), text.size());
+        const std::string_view piece = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!IsBlank(piece)) return piece;
+    }
+    return std::nullopt;
 }
 
 StringRow SplitFields(std::string_view record) {

@@ -20,25 +20,24 @@ struct DesignPicture {
     std::string savePath;
 };
 
-// The non-blank names of a design list, trimmed; a refused name is skipped like a blank one.
-// Group names are relative to the group root and so may not name its control files; room names
-// lie in "DesignApp/" (`folderInRoot`), where only temporary names are the store's own.
-std::vector<DesignPicture> DesignPictures(std::string_view list, const std::string& addressFolder,
-                                          const std::string& saveFolder, StoreRoot root, std::string_view folderInRoot) {
-    std::vector<DesignPicture> pictures;
-    for (std::string_view piece : SplitNonBlankRecords(list)) {
-        const std::string_view name = Trim(piece);
-        auto savePath = JoinConfined(saveFolder, name);
-        if (savePath)
-            if (auto own = CheckNotStoreFile(root, std::string(folderInRoot) + std::string(name), StoreUse::Write); !own)
-                savePath = Error{own.error()};
-        if (!savePath) {
-            LogError("design pictures: " + savePath.error());
-            continue;
-        }
-        pictures.push_back({AddressInFolder(addressFolder, name), std::move(*savePath)});
-    }
-    return pictures;
+// Where a design list's pictures come from and go to. Group names are relative to the group
+// root and so may not name its control files; room names lie in "DesignApp/" (`folderInRoot`),
+// where only temporary names are the store's own.
+struct DesignFolders {
+    std::string address;
+    std::string save;
+    StoreRoot root;
+    std::string_view folderInRoot;
+};
+
+// The picture of one non-blank piece of a design list, trimmed; a refused name gives none.
+Result<DesignPicture> DesignPictureOf(std::string_view piece, const DesignFolders& folders) {
+    const std::string_view name = Trim(piece);
+    auto savePath = JoinConfined(folders.save, name);
+    if (!savePath) return Error{savePath.error()};
+    if (auto own = CheckNotStoreFile(folders.root, std::string(folders.folderInRoot) + std::string(name), StoreUse::Write); !own)
+        return Error{own.error()};
+    return DesignPicture{AddressInFolder(folders.address, name), std::move(*savePath)};
 }
 
 void WriteStampIfMissing(const std::string& root, const std::string& file, const std::string& stamp) {
@@ -148,20 +147,29 @@ Task<> PrepareTargetFeatures::DesignMultiAppWWW() {
 }
 
 Task<> PrepareTargetFeatures::DownloadDesignPictures(std::string list, bool multiApp) {
-    const auto pictures = multiApp
-        ? DesignPictures(list, urlGetfromServerMultiRoomFTP, GetDownloadFolder() + urlsaveAndroidMultiRooms, StoreRoot::Group, "")
-        : DesignPictures(list, urlGetfromServerFTP + "/DeviceImages/", DesignFolder(), StoreRoot::Room, "DesignApp/");
+    const DesignFolders folders =
+        multiApp ? DesignFolders{urlGetfromServerMultiRoomFTP, GetDownloadFolder() + urlsaveAndroidMultiRooms, StoreRoot::Group, ""}
+                 : DesignFolders{urlGetfromServerFTP + "/DeviceImages/", DesignFolder(), StoreRoot::Room, "DesignApp/"};
+    // Read twice instead of held, like the file list: once to count and log refused names, once
+    // to download; a refused name is skipped like a blank one.
+    int pictures = 0;
+    for (std::size_t pos = 0; auto piece = NextNonBlankRecord(list, pos);) {
+        if (auto picture = DesignPictureOf(*piece, folders)) ++pictures;
+        else LogError("design pictures: " + picture.error());
+    }
     m_designPicturesMissing = 0;
-    DesignApptotalNumFiles = int(pictures.size());
+    DesignApptotalNumFiles = pictures;
     numPresentFilesDesignApp = 0;
-    UWRstrPathContentFromServer.assign(pictures.size(), std::string());
+    UWRstrPathContentFromServer.clear();
     Log("design pictures: " + std::to_string(DesignApptotalNumFiles));
     // An update answer without changed pictures applies the design before anything else.
-    if (!multiApp && boolFlagUPDATE && pictures.empty()) DesignAppClient();
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        UWRstrPathContentFromServer[k] = pictures[k].address;
-        if (multiApp) co_await _downloadDesignAppeAndSaveMultiApp(pictures[k].address, pictures[k].savePath);
-        else co_await _downloadDesignAppeAndSave(pictures[k].address, pictures[k].savePath);
+    if (!multiApp && boolFlagUPDATE && pictures == 0) DesignAppClient();
+    for (std::size_t pos = 0; auto piece = NextNonBlankRecord(list, pos);) {
+        auto picture = DesignPictureOf(*piece, folders);
+        if (!picture) continue;
+        UWRstrPathContentFromServer.push_back(picture->address);
+        if (multiApp) co_await _downloadDesignAppeAndSaveMultiApp(std::move(picture->address), std::move(picture->savePath));
+        else co_await _downloadDesignAppeAndSave(std::move(picture->address), std::move(picture->savePath));
     }
 }
 

@@ -25,33 +25,37 @@ Task<> PrepareTargetFeatures::FileListWWW(std::string address, FormFields form) 
         LogFailure(boolFlagUPDATE ? "changed-file list" : "file list", *answer);
         NoInternetPanelFunc();
     } else {
-        // A refused piece is skipped like a blank one, so it neither downloads nor counts.
+        // A refused piece is skipped like a blank one, so it neither downloads nor counts. The
+        // list is read twice instead of held, as a 64 MB answer of short pieces would take gigabytes
+        // as addresses and paths: once to count and log what is refused, once to download.
         const std::string roomRoot = GetDownloadFolder() + urlsaveAndroid;
         const std::string body = AnswerText(*answer);
-        std::vector<std::pair<std::string, std::string>> files;  // address, save path
-        for (std::string_view piece : SplitNonBlankRecords(body)) {
-            auto savePath = JoinStorePath(StoreRoot::Room, roomRoot, piece, StoreUse::Write);
-            if (!savePath) {
-                LogError("file list: " + savePath.error());
-                continue;
-            }
-            files.emplace_back(AddressInFolder(urlGetfromServerFTP, piece), std::move(*savePath));
+        const auto savePathOf = [&](std::string_view piece) {
+            return JoinStorePath(StoreRoot::Room, roomRoot, piece, StoreUse::Write);
+        };
+        int files = 0;
+        for (std::size_t pos = 0; auto piece = NextNonBlankRecord(body, pos);) {
+            if (auto savePath = savePathOf(*piece)) ++files;
+            else LogError("file list: " + savePath.error());
         }
-        totalNumFiles = int(files.size());
+        totalNumFiles = files;
         numPresentFiles = 0;
         Log("file list: " + std::to_string(totalNumFiles) + " files");
         if (totalNumFiles > 0) showDownloadPanel();
         else if (boolFlagUPDATE) SendDeletedFileRequest();
-        UWRstrPathContentFromServer.assign(files.size(), std::string());
+        // Entry k is set as download k starts, so the list of addresses grows with the downloads.
+        UWRstrPathContentFromServer.clear();
         if (totalNumFiles == 0) {
             TargetsListObj = EmptyStringTable();
             const std::string webControl = urlTargetPathRootInfo + "WebControl.txt";
             if (!FileExists(webControl))
                 if (auto written = WriteLineFile(webControl, "0"); !written) LogError(written.error());
         }
-        for (std::size_t k = 0; k < files.size(); ++k) {
-            UWRstrPathContentFromServer[k] = files[k].first;
-            co_await _downloadResourceAndSave(files[k].first, files[k].second);
+        for (std::size_t pos = 0; auto piece = NextNonBlankRecord(body, pos);) {
+            auto savePath = savePathOf(*piece);
+            if (!savePath) continue;
+            UWRstrPathContentFromServer.push_back(AddressInFolder(urlGetfromServerFTP, *piece));
+            co_await _downloadResourceAndSave(UWRstrPathContentFromServer.back(), std::move(*savePath));
         }
     }
     completed.fileList = true;
