@@ -6,6 +6,7 @@
 #include "common/text_records.h"
 #include "engine/log.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -24,11 +25,11 @@ Task<> PrepareTargetFeatures::TargetControlWWW() {
         if (auto made = CreateFolders(urlTargetPath); !made) LogError(made.error());
         const std::string body = AnswerText(*answer);
         bool first = true;
+        RefusalLog refused("target control");
         for (std::string_view piece : SplitRecords(body)) {
             const StringRow record = SplitFields(piece);
             if (record.size() < kTargetControlFields) {
-                LogError("target control record with " + std::to_string(record.size()) + " fields skipped: " +
-                         std::string(piece));
+                refused.Refused("a record with " + std::to_string(record.size()) + " fields skipped: " + std::string(piece));
                 continue;
             }
             if (first) {
@@ -36,7 +37,7 @@ Task<> PrepareTargetFeatures::TargetControlWWW() {
                 first = false;
             }
             if (auto checked = CheckTargetId(record[0]); !checked) {
-                LogError("target control: " + checked.error());
+                refused.Refused(checked.error());
                 continue;
             }
             const std::string lineFile = urlTargetPath + record[0] + ".txt";

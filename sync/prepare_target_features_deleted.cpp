@@ -7,6 +7,7 @@
 #include "common/text_trim.h"
 #include "engine/log.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -33,17 +34,18 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
         const std::string roomRoot = GetDownloadFolder() + urlsaveAndroid;
         const std::string body = AnswerText(*answer);
         int removed = 0;
+        RefusalLog refused("deleted-file list");
         for (std::string_view piece : SplitRecords(body)) {
             const StringRow fields = SplitFields(piece);
             if (fields.size() < 2) {
-                LogError("deleted-file list: a record without a kind is skipped: " + std::string(piece));
+                refused.Refused("a record without a kind is skipped: " + std::string(piece));
                 continue;
             }
             const std::string& name = fields[0];
             if (fields[1] == "targets") {
                 if (IsBlank(name)) continue;
                 if (auto checked = CheckTargetId(name); !checked) {
-                    LogError("deleted-file list: " + checked.error());
+                    refused.Refused(checked.error());
                     continue;
                 }
                 // Without its media folder a target keeps its picture and control line here; the
@@ -57,7 +59,7 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
             }
             auto path = JoinStorePath(StoreRoot::Room, roomRoot, name, StoreUse::Delete);
             if (!path) {
-                LogError("deleted-file list: " + path.error());
+                refused.Refused(path.error());
                 continue;
             }
             if (FileExists(*path)) {

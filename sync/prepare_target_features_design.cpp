@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "multiroom/panel_multi_app.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -153,9 +154,12 @@ Task<> PrepareTargetFeatures::DownloadDesignPictures(std::string list, bool mult
     // Read twice instead of held, like the file list: once to count and log refused names, once
     // to download; a refused name is skipped like a blank one.
     int pictures = 0;
-    for (std::size_t pos = 0; auto piece = NextNonBlankRecord(list, pos);) {
-        if (auto picture = DesignPictureOf(*piece, folders)) ++pictures;
-        else LogError("design pictures: " + picture.error());
+    {
+        RefusalLog refused("design pictures");
+        for (std::size_t pos = 0; auto piece = NextNonBlankRecord(list, pos);) {
+            if (auto picture = DesignPictureOf(*piece, folders)) ++pictures;
+            else refused.Refused(picture.error());
+        }
     }
     m_designPicturesMissing = 0;
     DesignApptotalNumFiles = pictures;

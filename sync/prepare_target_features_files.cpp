@@ -11,6 +11,7 @@
 #include "engine/services.h"
 #include "engine/ui_graphics.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -34,9 +35,12 @@ Task<> PrepareTargetFeatures::FileListWWW(std::string address, FormFields form) 
             return JoinStorePath(StoreRoot::Room, roomRoot, piece, StoreUse::Write);
         };
         int files = 0;
-        for (std::size_t pos = 0; auto piece = NextNonBlankRecord(body, pos);) {
-            if (auto savePath = savePathOf(*piece)) ++files;
-            else LogError("file list: " + savePath.error());
+        {
+            RefusalLog refused("file list");
+            for (std::size_t pos = 0; auto piece = NextNonBlankRecord(body, pos);) {
+                if (auto savePath = savePathOf(*piece)) ++files;
+                else refused.Refused(savePath.error());
+            }
         }
         totalNumFiles = files;
         numPresentFiles = 0;

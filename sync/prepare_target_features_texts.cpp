@@ -7,6 +7,7 @@
 #include "common/text_records.h"
 #include "engine/log.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -21,15 +22,16 @@ struct StoredTexts {
 StoredTexts StoreTexts(const std::string& body, const std::string& root, StoreRoot kind, const char* list) {
     const std::string decoded = DecodeHtmlEntities(body);
     StoredTexts result;
+    RefusalLog refused(list);
     for (std::string_view piece : SplitRecords(decoded)) {
         const StringRow fields = SplitFields(piece);
         if (fields.size() < 2) {
-            LogError(std::string(list) + ": a record without a path is skipped");
+            refused.Refused("a record without a path is skipped");
             continue;
         }
         auto path = JoinStorePath(kind, root, fields[1], StoreUse::Write);
         if (!path) {
-            LogError(std::string(list) + ": " + path.error());
+            refused.Refused(path.error());
             continue;
         }
         // A text that cannot be written is simply missing afterwards.

@@ -121,5 +121,18 @@ TEST_F(SyncRefusedPaths, AnUpdateRunDeletesNothingOutsideTheRoom) {
     EXPECT_EQ(ErrorsContaining("refused path"), 4 + 5 + 1 + 3 + 1) << ::testing::PrintToString(m_errors);
 }
 
+TEST_F(SyncRefusedPaths, AListOfManyRefusedNamesLogsTheFirstAndCountsTheRest) {
+    m_canned.Answer("vantoARgoVelmorALLFilesStreaming20NoTEXTDesignApp", "|||{\"Title\":\"Raum\"}|||1700000000|||pins");
+    m_canned.Answer("vantoARgoVelmorALLFilesStreaming20OnlyTEXT", "");
+    std::string list = "targets/T1.jpg}";
+    for (int i = 0; i < 200; ++i) list += "../x" + std::to_string(i) + ".jpg}";
+    m_canned.Answer("vantoARgoVelmorALLFilesStreaming20NoTEXT", list);
+    auto app = Launch(Options());
+    ASSERT_TRUE(app->RunUntilReady(5s)) << ::testing::PrintToString(m_errors);
+    EXPECT_EQ(app->sync().totalNumFiles, 1);
+    EXPECT_EQ(ErrorsContaining("file list: refused path"), 50);
+    EXPECT_EQ(ErrorsContaining("file list: 150 more refused names not shown"), 1);
+}
+
 } // namespace
 } // namespace zeko::synctest
