@@ -134,6 +134,17 @@ Result<Settings> ResolveSettings(const std::vector<SettingsLayer>& layers, const
         Take(l.cacheDir, s.cacheDir, o.cacheDir, l.origin);
     }
     if (auto checked = Check(s, o); !checked) return Error{checked.error()};
+    // The store's rules (a full run's wipe among them) act only on absolute folders; a relative
+    // one would also change meaning with the working folder.
+    for (std::filesystem::path* folder : {&s.dataDir, &s.cacheDir}) {
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(*folder, ec);
+        if (ec) return Error{"cannot make the folder " + folder->string() + " absolute: " + ec.message()};
+        absolute = absolute.lexically_normal();
+        if (!absolute.has_filename() && absolute.has_parent_path() && absolute != absolute.root_path())
+            absolute = absolute.parent_path();
+        *folder = absolute;
+    }
     return s;
 }
 

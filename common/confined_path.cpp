@@ -1,5 +1,7 @@
 #include "common/confined_path.h"
 
+#include "common/address.h"
+
 namespace zeko {
 
 namespace {
@@ -11,30 +13,41 @@ std::string Printable(std::string_view path) {
     return shown;
 }
 
-Error Refused(std::string_view path, std::string_view why) {
+}  // namespace
+
+Error RefusedPath(std::string_view path, std::string_view why) {
     return Error{"refused path \"" + Printable(path) + "\": " + std::string(why)};
+}
+
+namespace {
+
+// The rule on one form of the path: as stored, or as the server reads it from an address.
+const char* Violation(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) return "holds a NUL byte";
+    if (path.find('\\') != std::string_view::npos) return "holds a backslash";
+    for (;;) {
+        const auto slash = path.find('/');
+        const auto segment = path.substr(0, slash);
+        if (segment == "." || segment == "..") return "has a \".\" or \"..\" segment";
+        if (slash == std::string_view::npos) return nullptr;
+        path.remove_prefix(slash + 1);
+    }
 }
 
 }  // namespace
 
 Result<void> CheckRelativePath(std::string_view path) {
-    if (path.empty()) return Refused(path, "empty");
-    if (path.front() == '/') return Refused(path, "absolute");
-    if (path.find('\0') != std::string_view::npos) return Refused(path, "holds a NUL byte");
-    if (path.find('\\') != std::string_view::npos) return Refused(path, "holds a backslash");
-    std::string_view rest = path;
-    for (;;) {
-        const auto slash = rest.find('/');
-        const auto segment = rest.substr(0, slash);
-        if (segment == "." || segment == "..") return Refused(path, "has a \".\" or \"..\" segment");
-        if (slash == std::string_view::npos) break;
-        rest.remove_prefix(slash + 1);
-    }
+    if (path.empty()) return RefusedPath(path, "empty");
+    if (path.front() == '/') return RefusedPath(path, "absolute");
+    if (const char* why = Violation(path)) return RefusedPath(path, why);
+    // Addresses keep valid escapes as sent, so "%2e%2e" would reach the server as "..".
+    if (path.find('%') != std::string_view::npos)
+        if (const char* why = Violation(PercentDecode(path))) return RefusedPath(path, std::string(why) + " once decoded");
     return {};
 }
 
 Result<void> CheckNameSegment(std::string_view name) {
-    if (name.find('/') != std::string_view::npos) return Refused(name, "a name may not hold '/'");
+    if (name.find('/') != std::string_view::npos) return RefusedPath(name, "a name may not hold '/'");
     return CheckRelativePath(name);
 }
 

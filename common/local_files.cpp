@@ -1,6 +1,8 @@
 #include "common/local_files.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/temp_files.h"
 #include "common/text_trim.h"
@@ -150,6 +153,16 @@ Result<void> CreateFolders(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec) return FsError("cannot create folder", path, ec);
+    return {};
+}
+
+Result<void> SyncFileSystemOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ErrnoError("cannot open", path);
+    const int synced = ::syncfs(fd);
+    auto error = synced != 0 ? std::optional<Error>(ErrnoError("cannot sync the file system of", path)) : std::nullopt;
+    ::close(fd);
+    if (error) return *error;
     return {};
 }
 

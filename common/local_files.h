@@ -37,6 +37,10 @@ Result<void> DeleteFile(const std::string& path);
 Result<void> DeleteFolder(const std::string& path);
 Result<void> CreateFolders(const std::string& path);
 
+// Makes everything written to the file system that holds `path` durable (syncfs): one call covers
+// every file and rename of a run, where an fsync per file would cost a disk flush each.
+Result<void> SyncFileSystemOf(const std::string& path);
+
 // Names (not paths) of the regular files in `folder` matching a shell pattern ("*.jpg"),
 // case-sensitive, sorted by name byte-wise, so the order does not depend on the file system.
 Result<std::vector<std::string>> ListFiles(const std::string& folder, const std::string& pattern);

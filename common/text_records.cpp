@@ -1,5 +1,7 @@
 #include "common/text_records.h"
 
+#include <algorithm>
+
 #include "common/text_trim.h"
 
 namespace zeko {
@@ -35,14 +37,32 @@ std::vector<std::string_view> SplitRecords(std::string_view text) {
 
 std::vector<std::string_view> SplitNonBlankRecords(std::string_view text) {
     std::vector<std::string_view> records;
-    for (auto piece : SplitPieces(text))
-        if (!IsBlank(piece)) records.push_back(piece);
+    std::size_t pos = 0;
+    while (auto piece = NextNonBlankRecord(text, pos)) records.push_back(*piece);
     return records;
 }
 
+std::optional<std::string_view> NextNonBlankRecord(std::string_view text, std::size_t& pos) {
+    while (pos <= text.size()) {
+        const auto end = std::min(text.find('}', pos), text.size());
+        const std::string_view piece = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!IsBlank(piece)) return piece;
+    }
+    return std::nullopt;
+}
+
 StringRow SplitFields(std::string_view record) {
+    // Sized exactly: a table of many records (a group of 700,000 rooms) would otherwise carry a
+    // third of unused row capacity.
     StringRow row;
-    for (auto field : SplitAt(record, "{")) row.emplace_back(field);
+    row.reserve(std::size_t(std::count(record.begin(), record.end(), '{')) + 1);
+    for (;;) {
+        const auto at = record.find('{');
+        row.emplace_back(record.substr(0, at));
+        if (at == std::string_view::npos) break;
+        record.remove_prefix(at + 1);
+    }
     return row;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The text envelope of the server's answers: parts separated by "|||", records ended by '}',
 // fields separated by '{'. Fields are not trimmed. The views returned point into `text`.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,9 @@ std::vector<std::string_view> SplitRecords(std::string_view text);
 
 // The entries of a file list: the pieces that are not blank after trimming, returned as sent.
 std::vector<std::string_view> SplitNonBlankRecords(std::string_view text);
+// The same one at a time, for lists too long to hold as views: the next such piece at or after
+// `pos` (which moves past it), or nullopt at the end.
+std::optional<std::string_view> NextNonBlankRecord(std::string_view text, std::size_t& pos);
 
 // The fields of one record, split at every '{', empty ones included.
 StringRow SplitFields(std::string_view record);

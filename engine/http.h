@@ -40,6 +40,9 @@ struct HttpOutcome {
     std::string errorText;
     std::string text;
     std::uint64_t bytes = 0;
+    // A download whose answer came whole but could not be stored (a full disk, a folder in the
+    // file's place): a local failure, not one of the transfer.
+    bool saveFailed = false;
 };
 
 // One request or download, shared between the client that runs it and the tasks that read it.
@@ -53,13 +56,15 @@ public:
     // Finished, with or without an error. A cancelled transfer never becomes done.
     bool done() const { return m_done; }
     bool cancelled() const { return m_cancelled; }
-    // No connection, a broken or stalled one, an HTTP error status (400 and above), or a local
-    // failure (a download that could not be written).
+    // No connection, a broken or stalled one, an answer other than 200 (the protocol follows no
+    // redirect and knows no other success), or a local failure (a download that could not be
+    // written, see saveFailed).
     bool error() const { return m_outcome.error; }
+    bool saveFailed() const { return m_outcome.saveFailed; }
     // The HTTP status of the last answer; 0 without one. Local "file://" reads give 200, or 404
     // for a missing file.
     long status() const { return m_outcome.status; }
-    // For an error status the status line ("HTTP/1.1 404 Not Found"), for a missing local file
+    // For a status other than 200 the status line ("HTTP/1.1 404 Not Found"), for a missing local file
     // "404 Not Found", otherwise the transport's message.
     const std::string& errorText() const { return m_outcome.errorText; }
     // The body of a GET or POST, and of an error answer; empty for a successful download.

@@ -3,7 +3,9 @@
 // the theming from the group design once it is stored, and the room list (grouped by room
 // categories or flat). Its menus, tabs, search and notifications come with later screens.
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/string_table.h"
 #include "calendar/date_search_picker.h"
@@ -21,6 +23,7 @@ class Element;
 class Image;
 class ModalWindow;
 class PrepareTargetFeatures;
+class RoomCategoryButton;
 class RoomThumbnailButton;
 class Text;
 struct DesignMultiApp;
@@ -87,8 +90,8 @@ public:
     void Connect(PrepareTargetFeatures* sync) { m_sync = sync; }
 
     void Start() override;
-    // Recycles the elements of the list in use while its panel is open.
-    void Update() override;
+    // Recycles the elements of the result list in use while its panel is open (every frame).
+    void RecycleResultList();
 
     void OpenSearchPanel();
     void CloseSearchPanel();
@@ -127,6 +130,12 @@ public:
     // The multi-room screen is up: its layer drawn and the download layer gone.
     bool MultiAppScreenShown() const;
 
+    // Keeps the room cards in line with what the scroll area shows, and the result list recycled.
+    void Update() override;
+    // The rooms the list holds (made as cards or not), and the first made one.
+    int RoomListCount() const { return int(m_roomRows.size()); }
+    int FirstRoomCard() const { return m_firstCard; }
+
     const char* DescribeName() const override { return "PanelMultiApp"; }
     void DescribeState(StateWriter& out) const override;
 
@@ -134,9 +143,22 @@ private:
     const DesignMultiApp& Design() const;
     // A picture of the design folder, by file name; a blank or refused name leaves the template's.
     void LoadDesignPicture(const std::string& name, Image* target);
-    // A room card for a row of the group table under CategoriesPanelMultiApp, placed as the
-    // panel's next card.
-    RoomThumbnailButton* MakeRoomThumbnail(const StringRow& row);
+    // The strip of room categories: each category's place, measured once; buttons are made only
+    // for the categories in and near the view, the selected one styled as such.
+    struct CategoryPlace {
+        std::uint32_t row;  // in the group table
+        float x;            // left of its button, from the strip's first offset
+        float labelWidth;
+    };
+    void UpdateCategoryWindow();
+    RoomCategoryButton* MakeCategoryButton(int index, bool first);
+
+    // The room list: the table rows of its rooms (indices, so that a long list costs four bytes a
+    // room), sized for all of them; cards are made only for the rooms in and near the view.
+    void ListRooms(std::vector<std::uint32_t> rows, bool themed);
+    void UpdateRoomWindow();
+    // The card of list place `index`, at its place in the panel; first or last child.
+    RoomThumbnailButton* MakeRoomThumbnail(int index, bool first);
     void SetRoomPicture(RoomThumbnailButton& card, const std::string& relativePath);
     // The top news (while shown), the strip and the room list one below the other.
     void StackAreas();
@@ -161,6 +183,14 @@ private:
     std::array<TaskHandle, 3> m_listTasks{};
     std::unique_ptr<SyncRequests> m_requests;
     DateSearchFields m_lastRange;
+    SharedStringTable m_roomTable = EmptyStringTable();
+    std::vector<std::uint32_t> m_roomRows;
+    bool m_roomsThemed = false;
+    int m_firstCard = 0;  // list place of the panel's first child
+    SharedStringTable m_categoryTable = EmptyStringTable();
+    std::vector<CategoryPlace> m_categories;
+    std::string m_selectedCategory;
+    int m_firstButton = 0;  // strip place of the strip's first child
 };
 
 } // namespace zeko

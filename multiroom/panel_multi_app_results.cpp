@@ -125,7 +125,7 @@ Task<> PanelMultiApp::WaitForRequestSEARCHList(HttpTransferPtr request, int list
     if (n == 0) ShowListMessage(list, kNoHits);
 }
 
-void PanelMultiApp::Update() {
+void PanelMultiApp::RecycleResultList() {
     if (!ui.SearchPanel || intPanel < 0 || intPanel > 2) return;
     const int p = intPanel;
     WindowedListSlot& slot = ResultLists[p];

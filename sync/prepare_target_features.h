@@ -14,6 +14,8 @@
 //   prepare_target_features_deleted.cpp   deleted-file list
 //   prepare_target_features_design.cpp    design answers, design pictures, DesignAppClient
 //   prepare_target_features_notification.cpp  the notification count and its last-look stamp
+//   prepare_target_features_durable.cpp   the run's one sync of the store, and the stamps after it
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -253,6 +255,18 @@ private:
     Task<> DownloadDesignPictures(std::string list, bool multiApp);
     // A full run's rule (a): the last file is saved and the room texts are stored.
     void SetReadyFilesIfFullRunComplete();
+    // A design's pictures of this run all stored; otherwise logs why its stamp stays.
+    bool DesignPicturesStored(const char* design) const;
+    // The run's state of the store: reset by every chain that enters a room.
+    void ResetRunState();
+    // Once a run: everything written so far goes to disk (one syncfs of the store's file system),
+    // before the store is marked complete or a stamp advanced.
+    void MakeStoreDurable();
+    // The content stamp of a target control answer, and an update run's design stamp; see there.
+    void WriteContentStamp(const std::string& stamp);
+    void WritePendingDesignStamp();
+    // A full run's end, before ReadyTargets lets the main screen mark the store complete.
+    void CompleteFullRunStore();
     // Logs a failed request; the handler then does what the failure table says.
     void LogFailure(const char* request, const HttpTransfer& transfer) const;
     std::string DesignFolder() const;
@@ -266,6 +280,17 @@ private:
     // Full run: the file list reached its last file / the room texts were stored.
     bool m_lastFileSaved = false;
     bool m_roomTextsStored = false;
+    // This run: content files or room texts that came but could not be written; design pictures
+    // that did not come; an update run asked for the whole design (no stamp stored) and the stamp
+    // to store once its pictures are; the store made durable.
+    bool m_filesNotStored = false;
+    int m_designPicturesMissing = 0;
+    bool m_askedWholeDesign = false;
+    std::optional<std::string> m_pendingDesignStamp;
+    bool m_storeDurable = false;
+    // This run wrote content, texts or design pictures, or removed files: there is something to
+    // make durable (an update run that changed nothing costs no flush of the disk).
+    bool m_storeChanged = false;
 };
 
 } // namespace zeko

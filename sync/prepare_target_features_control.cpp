@@ -2,9 +2,11 @@
 // version marker) and the content control table.
 #include "common/confined_path.h"
 #include "common/local_files.h"
+#include "common/store_names.h"
 #include "common/text_records.h"
 #include "engine/log.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -21,28 +23,29 @@ Task<> PrepareTargetFeatures::TargetControlWWW() {
         NoInternetPanelFunc();
     } else {
         if (auto made = CreateFolders(urlTargetPath); !made) LogError(made.error());
+        const std::string body = AnswerText(*answer);
         bool first = true;
-        for (std::string_view piece : SplitRecords(answer->text())) {
+        RefusalLog refused("target control");
+        for (std::string_view piece : SplitRecords(body)) {
             const StringRow record = SplitFields(piece);
             if (record.size() < kTargetControlFields) {
-                LogError("target control record with " + std::to_string(record.size()) + " fields skipped: " +
-                         std::string(piece));
+                refused.Refused("a record with " + std::to_string(record.size()) + " fields skipped: " + std::string(piece));
                 continue;
             }
             if (first) {
-                const std::string stampFile = urlTargetPath + "TimeStampInfo.txt";
-                if (auto written = WriteLineFile(stampFile, record[kTargetStampField]); !written)
-                    LogError(written.error());
+                WriteContentStamp(record[kTargetStampField]);
                 first = false;
             }
-            if (auto checked = CheckNameSegment(record[0]); !checked) {
-                LogError("target control: " + checked.error());
+            if (auto checked = CheckTargetId(record[0]); !checked) {
+                refused.Refused(checked.error());
                 continue;
             }
             const std::string lineFile = urlTargetPath + record[0] + ".txt";
             if (auto written = WriteFileAtomic(lineFile, TargetControlFileLine(record)); !written) LogError(written.error());
         }
         if (boolFlagUPDATE) {
+            MakeStoreDurable();
+            WritePendingDesignStamp();
             StartTask(ContentControlWWW());
         } else {
             // "0" marks a full run under way until the main screen has been built on the new store.
@@ -57,6 +60,22 @@ Task<> PrepareTargetFeatures::TargetControlWWW() {
     SetReadyFilesFinished();
 }
 
+void PrepareTargetFeatures::WriteContentStamp(const std::string& stamp) {
+    const std::string stampFile = urlTargetPath + "TimeStampInfo.txt";
+    // A full run's stamp needs nothing yet: until the main screen writes the version, the next
+    // start is a full run again, and the store is made durable before that (the per-frame step).
+    // An update run advances the stamp of a store marked complete: what it fetched goes to disk
+    // first, and a file it could not store keeps the old stamp, which lists that file again.
+    if (boolFlagUPDATE) {
+        MakeStoreDurable();
+        if (m_filesNotStored) {
+            LogError("content stamp kept at " + strTimeStampNEWUPDATE + ": files of this run could not be stored");
+            return;
+        }
+    }
+    if (auto written = WriteLineFile(stampFile, stamp); !written) LogError(written.error());
+}
+
 Task<> PrepareTargetFeatures::ContentControlWWW() {
     const FormFields form = {{"goVelmorARKey02", ARroomID}};
     auto answer = co_await m_requests.Post(urlGetfromServerContentControlAll, form);
@@ -64,7 +83,7 @@ Task<> PrepareTargetFeatures::ContentControlWWW() {
         LogFailure("content control", *answer);
         NoInternetPanelFunc();
     } else {
-        ContentControlTables tables = BuildContentControlTables(answer->text());
+        ContentControlTables tables = BuildContentControlTables(AnswerText(*answer));
         ContentControlAll = std::move(tables.all);
         ContentControlPerson = std::move(tables.person);
     }

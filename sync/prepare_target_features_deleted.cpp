@@ -2,10 +2,12 @@
 // then asks for the target control records again.
 #include "common/confined_path.h"
 #include "common/local_files.h"
+#include "common/store_names.h"
 #include "common/text_records.h"
 #include "common/text_trim.h"
 #include "engine/log.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -30,18 +32,20 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
         }
     } else {
         const std::string roomRoot = GetDownloadFolder() + urlsaveAndroid;
+        const std::string body = AnswerText(*answer);
         int removed = 0;
-        for (std::string_view piece : SplitRecords(answer->text())) {
+        RefusalLog refused("deleted-file list");
+        for (std::string_view piece : SplitRecords(body)) {
             const StringRow fields = SplitFields(piece);
             if (fields.size() < 2) {
-                LogError("deleted-file list: a record without a kind is skipped: " + std::string(piece));
+                refused.Refused("a record without a kind is skipped: " + std::string(piece));
                 continue;
             }
             const std::string& name = fields[0];
             if (fields[1] == "targets") {
                 if (IsBlank(name)) continue;
-                if (auto checked = CheckNameSegment(name); !checked) {
-                    LogError("deleted-file list: " + checked.error());
+                if (auto checked = CheckTargetId(name); !checked) {
+                    refused.Refused(checked.error());
                     continue;
                 }
                 // Without its media folder a target keeps its picture and control line here; the
@@ -53,9 +57,9 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
                 ++removed;
                 continue;
             }
-            auto path = JoinConfined(roomRoot, name);
+            auto path = JoinStorePath(StoreRoot::Room, roomRoot, name, StoreUse::Delete);
             if (!path) {
-                LogError("deleted-file list: " + path.error());
+                refused.Refused(path.error());
                 continue;
             }
             if (FileExists(*path)) {
@@ -64,6 +68,7 @@ Task<> PrepareTargetFeatures::DeletedFilesWWW() {
             }
         }
         Log("deleted-file list: " + std::to_string(removed) + " removed");
+        if (removed > 0) m_storeChanged = true;
         if (boolFlagUPDATE) StartTask(TargetControlWWW());
     }
     completed.deletedFiles = true;

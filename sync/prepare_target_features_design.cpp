@@ -3,12 +3,14 @@
 #include "common/address.h"
 #include "common/confined_path.h"
 #include "common/local_files.h"
+#include "common/store_names.h"
 #include "common/text_records.h"
 #include "common/text_trim.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "multiroom/panel_multi_app.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -19,20 +21,24 @@ struct DesignPicture {
     std::string savePath;
 };
 
-// The non-blank names of a design list, trimmed; a refused name is skipped like a blank one.
-std::vector<DesignPicture> DesignPictures(std::string_view list, const std::string& addressFolder,
-                                          const std::string& saveFolder) {
-    std::vector<DesignPicture> pictures;
-    for (std::string_view piece : SplitNonBlankRecords(list)) {
-        const std::string_view name = Trim(piece);
-        auto savePath = JoinConfined(saveFolder, name);
-        if (!savePath) {
-            LogError("design pictures: " + savePath.error());
-            continue;
-        }
-        pictures.push_back({AddressInFolder(addressFolder, name), std::move(*savePath)});
-    }
-    return pictures;
+// Where a design list's pictures come from and go to. Group names are relative to the group
+// root and so may not name its control files; room names lie in "DesignApp/" (`folderInRoot`),
+// where only temporary names are the store's own.
+struct DesignFolders {
+    std::string address;
+    std::string save;
+    StoreRoot root;
+    std::string_view folderInRoot;
+};
+
+// The picture of one non-blank piece of a design list, trimmed; a refused name gives none.
+Result<DesignPicture> DesignPictureOf(std::string_view piece, const DesignFolders& folders) {
+    const std::string_view name = Trim(piece);
+    auto savePath = JoinConfined(folders.save, name);
+    if (!savePath) return Error{savePath.error()};
+    if (auto own = CheckNotStoreFile(folders.root, std::string(folders.folderInRoot) + std::string(name), StoreUse::Write); !own)
+        return Error{own.error()};
+    return DesignPicture{AddressInFolder(folders.address, name), std::move(*savePath)};
 }
 
 void WriteStampIfMissing(const std::string& root, const std::string& file, const std::string& stamp) {
@@ -53,7 +59,8 @@ Task<> PrepareTargetFeatures::DesignAppWWW() {
         NoInternetPanelFunc();
         co_return;
     }
-    const auto parts = SplitParts(answer->text());
+    const std::string body = AnswerText(*answer);
+    const auto parts = SplitParts(body);
     if (parts.size() < 4) {
         LogError("design answer with " + std::to_string(parts.size()) + " parts; the start-up waits here");
         co_return;
@@ -67,8 +74,10 @@ Task<> PrepareTargetFeatures::DesignAppWWW() {
     ControlDesignApp = std::move(design);
     const std::string stamp(parts[2]);
     co_await DownloadDesignPictures(std::string(parts[0]), false);
-    // The room root ends in '/', so this path holds "//"; that is harmless.
-    WriteStampIfMissing(urlTargetPathRootInfo, urlTargetPathRootInfo + "/TimeStampInfoDesignApp.txt", stamp);
+    // The room root ends in '/', so this path holds "//"; that is harmless. A picture that did not
+    // come leaves the stamp unwritten, so that the next start asks for the whole design again.
+    if (DesignPicturesStored("design"))
+        WriteStampIfMissing(urlTargetPathRootInfo, urlTargetPathRootInfo + "/TimeStampInfoDesignApp.txt", stamp);
     if (DesignApptotalNumFiles == 0) DesignAppClient();
 }
 
@@ -80,7 +89,8 @@ Task<> PrepareTargetFeatures::DesignAppUpdateWWW(std::string timeStamp) {
         NoInternetPanelFunc();
         co_return;
     }
-    const auto parts = SplitParts(answer->text());
+    const std::string body = AnswerText(*answer);
+    const auto parts = SplitParts(body);
     if (parts.size() < 6) {
         LogError("design update answer with " + std::to_string(parts.size()) + " parts; the start-up waits here");
         co_return;
@@ -93,6 +103,11 @@ Task<> PrepareTargetFeatures::DesignAppUpdateWWW(std::string timeStamp) {
     }
     ControlDesignApp = std::move(design);
     // The stored design stamp stays: an update run always asks from the last full design download.
+    // A store without one was asked for the whole design: once all of it is stored, this answer's
+    // stamp is the one a full run would have written (written with the content stamp, after the
+    // store is made durable).
+    m_pendingDesignStamp.reset();
+    if (m_askedWholeDesign) m_pendingDesignStamp = std::string(parts[2]);
     co_await DownloadDesignPictures(std::string(parts[0]), false);
 }
 
@@ -109,7 +124,8 @@ Task<> PrepareTargetFeatures::DesignMultiAppWWW() {
         NoInternetPanelFunc();
         co_return;
     }
-    const auto parts = SplitParts(answer->text());
+    const std::string body = AnswerText(*answer);
+    const auto parts = SplitParts(body);
     if (parts.size() < 4) {
         LogError("group design answer with " + std::to_string(parts.size()) + " parts; the start-up waits here");
         co_return;
@@ -123,7 +139,8 @@ Task<> PrepareTargetFeatures::DesignMultiAppWWW() {
     ControlDesignMultiApp = std::move(design);
     const std::string stamp(parts[2]);
     co_await DownloadDesignPictures(std::string(parts[0]), true);
-    WriteStampIfMissing(urlTargetPathRootInfoMultiRoom, urlTargetPathRootInfoMultiRoom + "TimeStampInfoDesignApp.txt", stamp);
+    if (DesignPicturesStored("group design"))
+        WriteStampIfMissing(urlTargetPathRootInfoMultiRoom, urlTargetPathRootInfoMultiRoom + "TimeStampInfoDesignApp.txt", stamp);
     if (DesignApptotalNumFiles == 0 && m_with.panelMultiApp) {
         m_with.panelMultiApp->SetUrlGlobalforMultiAppDesign();
         m_with.panelMultiApp->DesignAndContentnMultiApp();
@@ -131,19 +148,32 @@ Task<> PrepareTargetFeatures::DesignMultiAppWWW() {
 }
 
 Task<> PrepareTargetFeatures::DownloadDesignPictures(std::string list, bool multiApp) {
-    const auto pictures = multiApp
-        ? DesignPictures(list, urlGetfromServerMultiRoomFTP, GetDownloadFolder() + urlsaveAndroidMultiRooms)
-        : DesignPictures(list, urlGetfromServerFTP + "/DeviceImages/", DesignFolder());
-    DesignApptotalNumFiles = int(pictures.size());
+    const DesignFolders folders =
+        multiApp ? DesignFolders{urlGetfromServerMultiRoomFTP, GetDownloadFolder() + urlsaveAndroidMultiRooms, StoreRoot::Group, ""}
+                 : DesignFolders{urlGetfromServerFTP + "/DeviceImages/", DesignFolder(), StoreRoot::Room, "DesignApp/"};
+    // Read twice instead of held, like the file list: once to count and log refused names, once
+    // to download; a refused name is skipped like a blank one.
+    int pictures = 0;
+    {
+        RefusalLog refused("design pictures");
+        for (std::size_t pos = 0; auto piece = NextNonBlankRecord(list, pos);) {
+            if (auto picture = DesignPictureOf(*piece, folders)) ++pictures;
+            else refused.Refused(picture.error());
+        }
+    }
+    m_designPicturesMissing = 0;
+    DesignApptotalNumFiles = pictures;
     numPresentFilesDesignApp = 0;
-    UWRstrPathContentFromServer.assign(pictures.size(), std::string());
+    UWRstrPathContentFromServer.clear();
     Log("design pictures: " + std::to_string(DesignApptotalNumFiles));
     // An update answer without changed pictures applies the design before anything else.
-    if (!multiApp && boolFlagUPDATE && pictures.empty()) DesignAppClient();
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        UWRstrPathContentFromServer[k] = pictures[k].address;
-        if (multiApp) co_await _downloadDesignAppeAndSaveMultiApp(pictures[k].address, pictures[k].savePath);
-        else co_await _downloadDesignAppeAndSave(pictures[k].address, pictures[k].savePath);
+    if (!multiApp && boolFlagUPDATE && pictures == 0) DesignAppClient();
+    for (std::size_t pos = 0; auto piece = NextNonBlankRecord(list, pos);) {
+        auto picture = DesignPictureOf(*piece, folders);
+        if (!picture) continue;
+        UWRstrPathContentFromServer.push_back(picture->address);
+        if (multiApp) co_await _downloadDesignAppeAndSaveMultiApp(std::move(picture->address), std::move(picture->savePath));
+        else co_await _downloadDesignAppeAndSave(std::move(picture->address), std::move(picture->savePath));
     }
 }
 
@@ -151,14 +181,22 @@ Task<> PrepareTargetFeatures::_downloadDesignAppeAndSave(std::string address, st
     auto download = co_await m_requests.Download(address, savePath);
     ++numPresentFilesDesignApp;
     // A picture that fails counts as done; its element keeps the built-in picture.
-    if (download->error()) LogFailure("design picture", *download);
+    if (download->error()) {
+        LogFailure("design picture", *download);
+        ++m_designPicturesMissing;
+    } else {
+        m_storeChanged = true;
+    }
     if (numPresentFilesDesignApp >= DesignApptotalNumFiles) DesignAppClient();
 }
 
 Task<> PrepareTargetFeatures::_downloadDesignAppeAndSaveMultiApp(std::string address, std::string savePath) {
     auto download = co_await m_requests.Download(address, savePath);
     ++numPresentFilesDesignApp;
-    if (download->error()) LogFailure("group design picture", *download);
+    if (download->error()) {
+        LogFailure("group design picture", *download);
+        ++m_designPicturesMissing;
+    }
     if (numPresentFilesDesignApp < DesignApptotalNumFiles) co_return;
     if (MultiApp) {
         if (m_with.panelMultiApp) {
@@ -168,6 +206,13 @@ Task<> PrepareTargetFeatures::_downloadDesignAppeAndSaveMultiApp(std::string add
     } else {
         DesignAppClient();
     }
+}
+
+bool PrepareTargetFeatures::DesignPicturesStored(const char* design) const {
+    if (m_designPicturesMissing == 0) return true;
+    LogError(std::string(design) + ": " + std::to_string(m_designPicturesMissing) +
+             " pictures missing, so the design stamp is not advanced");
+    return false;
 }
 
 void PrepareTargetFeatures::DesignAppClient() {

@@ -4,12 +4,14 @@
 #include "common/confined_path.h"
 #include "common/local_files.h"
 #include "common/progress_text.h"
+#include "common/store_names.h"
 #include "common/text_records.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "engine/ui_graphics.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
@@ -24,32 +26,40 @@ Task<> PrepareTargetFeatures::FileListWWW(std::string address, FormFields form) 
         LogFailure(boolFlagUPDATE ? "changed-file list" : "file list", *answer);
         NoInternetPanelFunc();
     } else {
-        // A refused piece is skipped like a blank one, so it neither downloads nor counts.
+        // A refused piece is skipped like a blank one, so it neither downloads nor counts. The
+        // list is read twice instead of held, as a 64 MB answer of short pieces would take gigabytes
+        // as addresses and paths: once to count and log what is refused, once to download.
         const std::string roomRoot = GetDownloadFolder() + urlsaveAndroid;
-        std::vector<std::pair<std::string, std::string>> files;  // address, save path
-        for (std::string_view piece : SplitNonBlankRecords(answer->text())) {
-            auto savePath = JoinConfined(roomRoot, piece);
-            if (!savePath) {
-                LogError("file list: " + savePath.error());
-                continue;
+        const std::string body = AnswerText(*answer);
+        const auto savePathOf = [&](std::string_view piece) {
+            return JoinStorePath(StoreRoot::Room, roomRoot, piece, StoreUse::Write);
+        };
+        int files = 0;
+        {
+            RefusalLog refused("file list");
+            for (std::size_t pos = 0; auto piece = NextNonBlankRecord(body, pos);) {
+                if (auto savePath = savePathOf(*piece)) ++files;
+                else refused.Refused(savePath.error());
             }
-            files.emplace_back(AddressInFolder(urlGetfromServerFTP, piece), std::move(*savePath));
         }
-        totalNumFiles = int(files.size());
+        totalNumFiles = files;
         numPresentFiles = 0;
         Log("file list: " + std::to_string(totalNumFiles) + " files");
         if (totalNumFiles > 0) showDownloadPanel();
         else if (boolFlagUPDATE) SendDeletedFileRequest();
-        UWRstrPathContentFromServer.assign(files.size(), std::string());
+        // Entry k is set as download k starts, so the list of addresses grows with the downloads.
+        UWRstrPathContentFromServer.clear();
         if (totalNumFiles == 0) {
             TargetsListObj = EmptyStringTable();
             const std::string webControl = urlTargetPathRootInfo + "WebControl.txt";
             if (!FileExists(webControl))
                 if (auto written = WriteLineFile(webControl, "0"); !written) LogError(written.error());
         }
-        for (std::size_t k = 0; k < files.size(); ++k) {
-            UWRstrPathContentFromServer[k] = files[k].first;
-            co_await _downloadResourceAndSave(files[k].first, files[k].second);
+        for (std::size_t pos = 0; auto piece = NextNonBlankRecord(body, pos);) {
+            auto savePath = savePathOf(*piece);
+            if (!savePath) continue;
+            UWRstrPathContentFromServer.push_back(AddressInFolder(urlGetfromServerFTP, *piece));
+            co_await _downloadResourceAndSave(UWRstrPathContentFromServer.back(), std::move(*savePath));
         }
     }
     completed.fileList = true;
@@ -58,11 +68,19 @@ Task<> PrepareTargetFeatures::FileListWWW(std::string address, FormFields form) 
 
 Task<> PrepareTargetFeatures::_downloadResourceAndSave(std::string address, std::string savePath) {
     auto download = co_await m_requests.Download(address, savePath);
-    if (download->error()) {
+    if (download->error() && !download->saveFailed()) {
         const std::string failure = DownloadFailureText(*download);
         LogError(failure + " (" + address + ")");
         if (IntroTextPresentFiles) IntroTextPresentFiles->text = failure;
     } else {
+        // An answer that came but cannot be stored (a full disk, a folder in its place) leaves the
+        // file simply missing: it counts as handled, and the content stamp stays where the next
+        // run lists the file again.
+        if (download->saveFailed()) {
+            LogError("cannot store " + savePath + ": " + download->errorText());
+            m_filesNotStored = true;
+        }
+        m_storeChanged = true;
         ++numPresentFiles;
         if (auto progress = ProgressPercentText(numPresentFiles, totalNumFiles); progress && IntroTextPresentFiles)
             IntroTextPresentFiles->text = *progress;

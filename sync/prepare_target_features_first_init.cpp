@@ -20,7 +20,7 @@ Task<> PrepareTargetFeatures::FirstInitWWW() {
         NoInternetPanelFunc();
         co_return;
     }
-    ApplyFirstInit(answer->text());
+    ApplyFirstInit(AnswerText(*answer));
 }
 
 void PrepareTargetFeatures::ApplyFirstInit(const std::string& body) {
@@ -60,6 +60,7 @@ void PrepareTargetFeatures::ApplyFirstInit(const std::string& body) {
 
 void PrepareTargetFeatures::GoToServerSingleApp(const std::string& user, const std::string& room) {
     BuildRoomPaths(user, room);
+    ResetRunState();
     if (m_with.modalWindow) m_with.modalWindow->ReadyFilesModalWindows = false;
     if (resources_files != kLocalFileSource) return;
 
@@ -72,7 +73,8 @@ void PrepareTargetFeatures::GoToServerSingleApp(const std::string& user, const s
             auto stamp = ReadFirstLine(stampFile);
             // The server refuses an empty stamp; "0" asks for every design picture again, which is
             // what a store that lost its stamp needs.
-            strTimeStampNEWUPDATEDesignApp = stamp && !stamp->empty() ? *stamp : "0";
+            m_askedWholeDesign = !stamp || stamp->empty();
+            strTimeStampNEWUPDATEDesignApp = m_askedWholeDesign ? "0" : *stamp;
             if (!stamp) LogError("update run without " + stampFile + "; asking for the whole design");
             Log("update run of " + urlTargetPathRootInfo);
             StartTask(DesignAppUpdateWWW(strTimeStampNEWUPDATEDesignApp));
@@ -80,8 +82,6 @@ void PrepareTargetFeatures::GoToServerSingleApp(const std::string& user, const s
         }
     }
     boolFlagUPDATE = false;
-    m_lastFileSaved = false;
-    m_roomTextsStored = false;
     Log("full run of " + urlTargetPathRootInfo);
     for (auto removed : {DeleteFolder(urlTargetPath), DeleteFile(versionFile),
                          DeleteFile(urlTargetPathRootInfo + "TimeStampInfoDesignApp.txt")})

@@ -159,6 +159,7 @@ void PrepareTargetFeatures::Update() {
 }
 
 void PrepareTargetFeatures::BuildTargetsListAndSetReady() {
+    CompleteFullRunStore();
     const std::string favourites = urlTargetPathRootInfo + "MyFavorites.txt";
     if (!FileExists(favourites)) WriteControl(favourites, WriteFileAtomic(favourites, ""));
     const std::string webControl = urlTargetPathRootInfo + "WebControl.txt";

@@ -3,34 +3,46 @@
 #include "common/confined_path.h"
 #include "common/html_entities.h"
 #include "common/local_files.h"
+#include "common/store_names.h"
 #include "common/text_records.h"
 #include "engine/log.h"
 #include "sync/prepare_target_features.h"
+#include "sync/refusal_log.h"
 
 namespace zeko {
 
 namespace {
 
-// Writes every text of a decoded list below root; returns how many were stored.
-int StoreTexts(const std::string& body, const std::string& root, const char* list) {
-    const std::string decoded = DecodeHtmlEntities(body);
+struct StoredTexts {
     int stored = 0;
+    int failed = 0;  // could not be written
+};
+
+// Writes every text of a decoded list below root.
+StoredTexts StoreTexts(const std::string& body, const std::string& root, StoreRoot kind, const char* list) {
+    const std::string decoded = DecodeHtmlEntities(body);
+    StoredTexts result;
+    RefusalLog refused(list);
     for (std::string_view piece : SplitRecords(decoded)) {
         const StringRow fields = SplitFields(piece);
         if (fields.size() < 2) {
-            LogError(std::string(list) + ": a record without a path is skipped");
+            refused.Refused("a record without a path is skipped");
             continue;
         }
-        auto path = JoinConfined(root, fields[1]);
+        auto path = JoinStorePath(kind, root, fields[1], StoreUse::Write);
         if (!path) {
-            LogError(std::string(list) + ": " + path.error());
+            refused.Refused(path.error());
             continue;
         }
         // A text that cannot be written is simply missing afterwards.
-        if (auto written = WriteTextWithBom(*path, fields[0]); !written) LogError(written.error());
-        else ++stored;
+        if (auto written = WriteTextWithBom(*path, fields[0]); !written) {
+            LogError(std::string(list) + ": " + written.error());
+            ++result.failed;
+        } else {
+            ++result.stored;
+        }
     }
-    return stored;
+    return result;
 }
 
 }  // namespace
@@ -43,8 +55,11 @@ Task<> PrepareTargetFeatures::RoomTextsWWW() {
         NoInternetPanelFunc();
         co_return;
     }
-    const int stored = StoreTexts(answer->text(), GetDownloadFolder() + urlsaveAndroid, "room texts");
-    Log("room texts: " + std::to_string(stored) + " stored");
+    const StoredTexts texts = StoreTexts(AnswerText(*answer), GetDownloadFolder() + urlsaveAndroid, StoreRoot::Room, "room texts");
+    Log("room texts: " + std::to_string(texts.stored) + " stored");
+    // Only the changed-file list brings a room text again, so the content stamp must stay low.
+    if (texts.failed > 0) m_filesNotStored = true;
+    if (texts.stored > 0) m_storeChanged = true;
     m_roomTextsStored = true;
     SetReadyFilesIfFullRunComplete();
 }
@@ -58,8 +73,9 @@ Task<> PrepareTargetFeatures::GroupTextsWWW() {
         LogFailure("group texts", *answer);
         NoInternetPanelFunc();
     } else {
-        const int stored = StoreTexts(answer->text(), GetDownloadFolder() + urlsaveAndroidMultiRooms, "group texts");
-        Log("group texts: " + std::to_string(stored) + " stored");
+        const StoredTexts texts =
+            StoreTexts(AnswerText(*answer), GetDownloadFolder() + urlsaveAndroidMultiRooms, StoreRoot::Group, "group texts");
+        Log("group texts: " + std::to_string(texts.stored) + " stored");
     }
     completed.groupTexts = true;
     SetReadyFilesFinished();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/utf8_text.h"
+
 namespace zeko {
 
 HttpTransferPtr SyncRequests::Post(const std::string& url, const FormFields& fields) {
@@ -51,8 +53,11 @@ int SyncRequests::InFlight() const {
     }));
 }
 
+std::string AnswerText(const HttpTransfer& transfer) { return ValidUtf8(transfer.text()); }
+
 std::string DownloadFailureText(const HttpTransfer& transfer) {
-    return "www : " + transfer.errorText() + " - " + transfer.text();
+    // The panel shows the answer's text; an error page in another encoding may not break it.
+    return "www : " + transfer.errorText() + " - " + AnswerText(transfer);
 }
 
 } // namespace zeko

@@ -34,6 +34,10 @@ private:
     std::vector<std::weak_ptr<HttpTransfer>> m_started;
 };
 
+// A control answer's body as UTF-8 text, invalid bytes replaced (common/utf8_text.h): one stray
+// Latin-1 byte in a label must not cost the whole design record.
+std::string AnswerText(const HttpTransfer& transfer);
+
 // "www : " + error text + " - " + the answer's text, as the download panel shows a failure.
 std::string DownloadFailureText(const HttpTransfer& transfer);
 

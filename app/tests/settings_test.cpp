@@ -86,6 +86,18 @@ TEST(Settings, DataFoldersFollowXdgThenHome) {
     auto noHome = ResolveSettings({flags}, FakeEnvironment({}));
     ASSERT_TRUE(noHome.ok()) << noHome.error();
     EXPECT_EQ(noHome->dataDir, "/srv/guide");
+    // Relative folders (a flag, or a relative HOME) become absolute against the working folder,
+    // so that the store's rules, which act only on absolute folders, hold for them too.
+    const auto cwd = std::filesystem::current_path();
+    flags.dataDir = "store/";
+    flags.cacheDir = "../cache";
+    auto relative = ResolveSettings({flags}, FakeEnvironment({}));
+    ASSERT_TRUE(relative.ok()) << relative.error();
+    EXPECT_EQ(relative->dataDir, cwd / "store");
+    EXPECT_EQ(relative->cacheDir, (cwd.parent_path() / "cache").lexically_normal());
+    auto relativeHome = ResolveSettings({}, FakeEnvironment({{"HOME", "anna"}}));
+    ASSERT_TRUE(relativeHome.ok()) << relativeHome.error();
+    EXPECT_EQ(relativeHome->dataDir, cwd / "anna/.local/share/zeko-guide");
     auto none = ResolveSettings({}, FakeEnvironment({}));
     ASSERT_FALSE(none.ok());
     EXPECT_NE(none.error().find("--data-dir"), std::string::npos) << none.error();

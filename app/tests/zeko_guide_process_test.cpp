@@ -224,6 +224,22 @@ TEST_F(AppProcess, DemoReachesReadyAndTheNextStartIsAnUpdateRun) {
     EXPECT_EQ(text, ZEKO_APP_VERSION);
 }
 
+// A relative data folder is taken from the working folder, and the store's rules hold for it: the
+// full run after an interrupted one wipes the old targets.
+TEST_F(AppProcess, ARelativeDataFolderStillGetsItsFullRunWipe) {
+    const auto room = File("data") / "zekoContent/zeko-demo.invalid/376_122";
+    std::filesystem::create_directories(room / "targets");
+    std::ofstream(room / "AppVersion.txt") << "0";
+    std::ofstream(room / "targets/Stale.jpg") << "left by an interrupted run";
+    const auto relative = std::filesystem::relative(File("data"), std::filesystem::current_path());
+    ASSERT_TRUE(relative.is_relative()) << relative;
+    auto r = testing::RunProcess({ZEKO_GUIDE_BINARY, "--headless", "--simulated-clock", "--data-dir", relative.string(),
+                                  "--cache-dir", File("cache").string(), "--demo", "--until", "ready", "--max-seconds", "30"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(room / "targets/Stale.jpg"));
+    EXPECT_EQ(CountOf(r.err, "not an absolute folder"), 0) << r.err;
+}
+
 TEST_F(AppProcess, DemoOfGroup27ShowsTheMultiRoomScreen) {
     auto r = Run({"--demo", "--group", "27", "--until", "ready", "--max-seconds", "30", "--dump", File("multi.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;

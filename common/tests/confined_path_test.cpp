@@ -18,8 +18,10 @@ TEST(Common, ConfinementAcceptsPathsThatStayBelowTheRoot) {
         "...",                // only "." and ".." are special
         "..a/b..",
         ".hidden",
-        "%2e%2e/x",           // never decoded: a literal name
-        "%2E%2E%2Fetc",
+        "Bild%201.txt",       // a valid escape, decoded by the server only
+        "%2e%2e.x",
+        "100%/a%2",           // no escapes
+        "%2F",
         "name with spaces/Ä ö.jpg",
         "~user",
     };
@@ -49,6 +51,11 @@ TEST(Common, ConfinementRefusesHostileForms) {
         "x\0.jpg"s,
         "\0"s,
         "targets/T1.jpg\0/../../x"s,
+        "%2e%2e/x",           // the server decodes the address: "../x"
+        "%2E%2E%2Fetc",
+        "a/%2e",
+        "x%5C..%5Cy",
+        "x%00.jpg",
     };
     for (const auto& path : refused) {
         SCOPED_TRACE(path);

@@ -285,5 +285,88 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"CategoryWithoutRooms", 1, 0, {Row("CATEGORYGRUPE", "Leer", "x")}, {}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A long list makes cards only for the rooms in and near the view, sized for all of them, and
+// follows the scroll area; the cards keep their places and names.
+TEST_F(GroupScreen, ALongRoomListMakesCardsOnlyForWhatTheViewShows) {
+    constexpr int kRooms = 100000;
+    std::vector<StringRow> rows;
+    rows.reserve(kRooms);
+    for (int i = 0; i < kRooms; ++i) rows.push_back(Row("SOLOROOMS", "Raum " + std::to_string(i), "", std::to_string(i)));
+    Start(DesignMultiApp{}, std::move(rows), 0, kRooms);
+    Element* list = panel->CategoriesPanelMultiApp;
+    EXPECT_EQ(panel->RoomListCount(), kRooms);
+    EXPECT_FLOAT_EQ(list->rect().height, kRooms * 35.0f + (kRooms * 357.2f + 35) + 400);
+    ASSERT_GT(list->ChildCount(), 0);
+    EXPECT_LE(list->ChildCount(), 20);
+    EXPECT_EQ(CardTitles().front(), "Raum 0");
+
+    const auto shownAt = [&](float scrolled) {
+        panel->ContentMultiApp->rt.anchoredPosition.y = scrolled;
+        panel->Update();
+        std::vector<int> places;
+        for (int i = 0; i < list->ChildCount(); ++i) places.push_back(std::stoi(list->GetChild(i)->name()));
+        return places;
+    };
+    // Room 50,000 in view: its card is there, and only a few around it.
+    const float top = -list->rt.offsetMax().y;  // the list's top in the content
+    const auto middle = shownAt(top + 35 + 50000 * 392.2f);
+    ASSERT_FALSE(middle.empty());
+    EXPECT_LE(middle.size(), 20u);
+    EXPECT_LE(middle.front(), 50000);
+    EXPECT_GE(middle.back(), 50003);
+    for (std::size_t i = 1; i < middle.size(); ++i) EXPECT_EQ(middle[i], middle[i - 1] + 1);
+    EXPECT_EQ(list->GetChild(50000 - middle.front())->GetComponent<RoomThumbnailButton>()->RoomThumbnailTitle->text, "Raum 50000");
+    EXPECT_FLOAT_EQ(list->GetChild(50000 - middle.front())->rt.anchoredPosition.y, -(35 + 50000 * 392.2f));
+    // A small scroll moves the window by a card or two; back at the top the first room shows again.
+    const auto nudged = shownAt(top + 35 + 50002 * 392.2f);
+    EXPECT_EQ(nudged.front(), middle.front() + 2);
+    EXPECT_EQ(shownAt(0).front(), 0);
+}
+
+// The strip of a group with very many categories makes buttons only for those in and near the view,
+// each at the place all buttons before it would give.
+TEST_F(GroupScreen, ALongCategoryStripMakesButtonsOnlyForWhatTheViewShows) {
+    constexpr int kCategories = 100000;
+    std::vector<StringRow> rows;
+    rows.reserve(kCategories + 1);
+    // Labels of one length, so that every button has the same width.
+    const auto label = [](int i) {
+        std::string digits = std::to_string(i);
+        return "Kategorie " + std::string(6 - digits.size(), '0') + digits;
+    };
+    for (int i = 0; i < kCategories; ++i) rows.push_back(Row("CATEGORYGRUPE", label(i), std::to_string(i)));
+    rows.push_back(Row("ROOMCATEGORY", "Burg", "0", "273"));
+    Start(ColouredDesign(), std::move(rows), kCategories, 1);
+    Element* strip = panel->CategoryContentMultiApp;
+    ASSERT_GT(strip->ChildCount(), 0);
+    EXPECT_LE(strip->ChildCount(), 40);
+    const auto buttons = Buttons();
+    EXPECT_EQ(buttons[0]->CategoryRoomsID, "0");
+    EXPECT_EQ(buttons[0]->RoomCategoryText->fontSize, 62);  // the selected first category
+    EXPECT_EQ(buttons[1]->RoomCategoryText->fontSize, 54);
+    EXPECT_EQ(CardTitles(), std::vector<std::string>{"Burg"});
+    // Every button as wide as its label plus the padding, one after the other with the gap.
+    const float pitch = buttons[1]->element().rt.anchoredPosition.x - buttons[0]->element().rt.anchoredPosition.x;
+    EXPECT_NEAR(strip->rect().width, float(kCategories) * pitch, float(kCategories) * pitch * 1e-4f);
+    // Scrolled to category 60,000: its button is there with its place and name.
+    const float at = buttons[0]->element().rt.anchoredPosition.x + 60000 * pitch;
+    strip->rt.anchoredPosition.x = -at;
+    panel->Update();
+    ASSERT_GT(strip->ChildCount(), 0);
+    EXPECT_LE(strip->ChildCount(), 40);
+    const int firstShown = std::stoi(strip->GetChild(0)->name());
+    EXPECT_LE(firstShown, 60000);
+    EXPECT_GT(firstShown + strip->ChildCount(), 60001);
+    Element* shown = strip->GetChild(60000 - firstShown);
+    EXPECT_EQ(shown->GetComponent<RoomCategoryButton>()->RoomCategoryText->text, label(60000));
+    EXPECT_NEAR(shown->rt.anchoredPosition.x, at, at * 1e-4f);
+    shown->GetComponent<RoomCategoryButton>()->RoomCategoryBttn->onClick.Invoke();
+    EXPECT_EQ(shown->GetComponent<RoomCategoryButton>()->RoomCategoryText->fontSize, 62);
+    strip->rt.anchoredPosition.x = 0;
+    panel->Update();
+    EXPECT_EQ(strip->GetChild(0)->name(), "0");
+    EXPECT_EQ(Buttons()[0]->RoomCategoryText->fontSize, 54);  // no longer the selected one
+}
+
 } // namespace
 } // namespace zeko

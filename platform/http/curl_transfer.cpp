@@ -24,9 +24,9 @@ CurlTransfer::CurlTransfer(HttpTransferPtr transfer, const CurlHttpSettings& set
       m_maxBodyBytes(settings.maxBodyBytes), m_stallTimeout(settings.stallTimeout) {
     curl_easy_setopt(m_easy, CURLOPT_URL, m_transfer->url().c_str());
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, 10L);
+    // The protocol uses no redirect; following one could lead from https to another host in the
+    // clear. A 3xx is an answer other than 200 and fails like any other.
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
     // HTTP/1.1 always carries the reason phrase that error texts quote.
     curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
@@ -68,9 +68,12 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
 }
 
 std::size_t CurlTransfer::Body(const char* data, std::size_t size) {
-    if (m_file && ResponseCode(m_easy) < 400) {
+    // Only a 200 answer is the file; any other body (a 204's nothing, a redirect's HTML page) is
+    // kept as an excerpt for the error text and never reaches the file.
+    if (m_file && ResponseCode(m_easy) == 200) {
         if (auto written = m_file->Write(data, size); !written) {
             m_localError = written.error();
+            m_saveFailed = true;
             return 0;  // aborts the transfer
         }
         m_fileBytes += size;
@@ -144,12 +147,13 @@ HttpOutcome CurlTransfer::Outcome(CURLcode result) {
     outcome.bytes = m_file ? m_fileBytes : outcome.text.size();
     if (result != CURLE_OK) {
         outcome.error = true;
+        outcome.saveFailed = m_saveFailed;
         if (!m_localError.empty()) outcome.errorText = m_localError;
         else if (m_errorBuffer[0]) outcome.errorText = m_errorBuffer;
         else outcome.errorText = curl_easy_strerror(result);
         return outcome;
     }
-    if (outcome.status >= 400) {
+    if (outcome.status != 200) {
         outcome.error = true;
         outcome.errorText = m_statusLine.empty() ? "HTTP " + std::to_string(outcome.status) : m_statusLine;
         return outcome;
@@ -157,6 +161,7 @@ HttpOutcome CurlTransfer::Outcome(CURLcode result) {
     if (m_file) {
         if (auto committed = m_file->Commit(); !committed) {
             outcome.error = true;
+            outcome.saveFailed = true;
             outcome.errorText = committed.error();
         }
     }

@@ -50,6 +50,7 @@ private:
     std::string m_body;           // GET/POST body, or the body of an error answer to a download
     std::string m_statusLine;     // of the last answer ("HTTP/1.1 404 Not Found")
     std::string m_localError;     // why the body could not be kept (write failure, too large)
+    bool m_saveFailed = false;    // the download file could not be written
     std::uint64_t m_fileBytes = 0;
     std::chrono::milliseconds m_stallTimeout;
     std::chrono::steady_clock::time_point m_lastActivity;

@@ -59,6 +59,9 @@ Result<void> DownloadFile::Commit() {
     if (m_fd < 0) {
         if (auto opened = Open(); !opened) return opened;
     }
+    // Starts writing the file back now, without waiting: the run's one sync of the store at its
+    // end then finds little left to flush.
+    ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(std::exchange(m_fd, -1)) != 0) return ErrnoError("cannot write", m_tempPath);
     if (std::rename(m_tempPath.c_str(), m_finalPath.c_str()) != 0) return ErrnoError("cannot replace", m_finalPath);
     m_committed = true;

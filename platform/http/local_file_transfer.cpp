@@ -27,6 +27,12 @@ HttpOutcome Failure(long status, std::string text) {
     return outcome;
 }
 
+HttpOutcome SaveFailure(std::string text) {
+    HttpOutcome outcome = Failure(0, std::move(text));
+    outcome.saveFailed = true;
+    return outcome;
+}
+
 HttpOutcome ErrnoFailure(std::string_view what, const std::string& path) {
     if (errno == ENOENT || errno == ENOTDIR) return Failure(404, "404 Not Found");
     return Failure(0, std::string(what) + " " + path + ": " + std::strerror(errno));
@@ -79,11 +85,11 @@ HttpOutcome CopyLocalFile(const std::string& path, const std::string& finalPath)
     if (!source) return ErrnoFailure("cannot read", path);
     DownloadFile file(finalPath);
     auto outcome = ReadChunks(source, path, [&](const char* data, std::size_t n) -> std::optional<HttpOutcome> {
-        if (auto written = file.Write(data, n); !written) return Failure(0, written.error());
+        if (auto written = file.Write(data, n); !written) return SaveFailure(written.error());
         return std::nullopt;
     });
     if (outcome.error) return outcome;
-    if (auto committed = file.Commit(); !committed) return Failure(0, committed.error());
+    if (auto committed = file.Commit(); !committed) return SaveFailure(committed.error());
     return outcome;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "platform/images/picture_limits.h"
 #include "platform/images/surface_texture.h"
 #include "platform/images/svg_sprite_library.h"
 
@@ -43,6 +44,7 @@ SdlImageCodec::SdlImageCodec() {
 
 Result<std::shared_ptr<Texture>> SdlImageCodec::Decode(const std::vector<std::uint8_t>& bytes, std::string source) {
     if (bytes.empty()) return Error{"cannot decode " + source + ": no bytes"};
+    if (auto checked = CheckPictureLimits(bytes, source); !checked) return Error{checked.error()};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SurfacePtr surface(IMG_Load_RW(rw, 1));
     if (!surface) return Error{"cannot decode " + source + ": " + IMG_GetError()};
@@ -50,6 +52,7 @@ Result<std::shared_ptr<Texture>> SdlImageCodec::Decode(const std::vector<std::ui
 }
 
 Result<std::shared_ptr<Texture>> SdlImageCodec::DecodeFile(const std::string& path) {
+    if (auto checked = CheckPictureFileLimits(path); !checked) return Error{checked.error()};
     SurfacePtr surface(IMG_Load(path.c_str()));
     if (!surface) return Error{"cannot decode " + path + ": " + IMG_GetError()};
     return TextureFromSurface(surface.get(), path);

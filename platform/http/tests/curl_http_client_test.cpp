@@ -65,10 +65,12 @@ TEST_F(Http, GetGivesTheBodyStatusAndProgress) {
     EXPECT_EQ(client.InFlight(), 0);
 }
 
-TEST_F(Http, ErrorStatusesFailWithTheStatusLineAndKeepTheBody) {
+TEST_F(Http, EveryStatusButTwoHundredFailsWithTheStatusLineAndKeepsTheBody) {
     server.server().Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
         response.status = std::stoi(request.matches[1]);
-        response.set_content("answer " + request.matches[1].str(), "text/plain");
+        // An answer without a body may not have one, or the connection's next answer is misread.
+        if (response.status != 204 && response.status != 304)
+            response.set_content("answer " + request.matches[1].str(), "text/plain");
     });
     server.Start();
     CurlHttpClient client;
@@ -82,7 +84,9 @@ TEST_F(Http, ErrorStatusesFailWithTheStatusLineAndKeepTheBody) {
         {500, true, "HTTP/1.1 500 Internal Server Error"},
         {503, true, "HTTP/1.1 503 Service Unavailable"},
         {200, false, ""},
-        {204, false, ""},
+        {204, true, "HTTP/1.1 204 No Content"},
+        {201, true, "HTTP/1.1 201 Created"},
+        {304, true, "HTTP/1.1 304 Not Modified"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
@@ -91,27 +95,38 @@ TEST_F(Http, ErrorStatusesFailWithTheStatusLineAndKeepTheBody) {
         EXPECT_EQ(transfer->error(), c.error);
         EXPECT_EQ(transfer->status(), c.status);
         EXPECT_EQ(transfer->errorText(), c.errorText);
-        if (c.status != 204) {
+        if (c.status != 204 && c.status != 304) {
             EXPECT_EQ(transfer->text(), "answer " + std::to_string(c.status));
         }
     }
 }
 
-TEST_F(Http, RedirectsAreFollowedToTheAnswer) {
+TEST_F(Http, RedirectsAreNotFollowed) {
+    int followed = 0;
     server.server().Get("/old", [](const httplib::Request&, httplib::Response& response) {
         response.set_redirect("/new");
+        response.set_content("<html>moved</html>", "text/html");
     });
-    server.server().Get("/new", [](const httplib::Request&, httplib::Response& response) {
-        response.status = 404;
-        response.set_content("gone", "text/plain");
+    server.server().Get("/new", [&](const httplib::Request&, httplib::Response& response) {
+        ++followed;
+        response.set_content("the new place", "text/plain");
+    });
+    server.server().Post("/old", [](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect("/new", 307);
     });
     server.Start();
     CurlHttpClient client;
-    auto transfer = client.Get(server.Base() + "/old");
-    ASSERT_TRUE(PumpUntilDone(client, *transfer));
-    EXPECT_TRUE(transfer->error());
-    EXPECT_EQ(transfer->errorText(), "HTTP/1.1 404 Not Found");
-    EXPECT_EQ(transfer->text(), "gone");
+    auto get = client.Get(server.Base() + "/old");
+    auto post = client.Post(server.Base() + "/old", {{"a", "1"}});
+    ASSERT_TRUE(PumpUntilDone(client, *get));
+    ASSERT_TRUE(PumpUntilDone(client, *post));
+    EXPECT_TRUE(get->error());
+    EXPECT_EQ(get->status(), 302);
+    EXPECT_EQ(get->errorText(), "HTTP/1.1 302 Found");
+    EXPECT_EQ(get->text(), "<html>moved</html>");
+    EXPECT_TRUE(post->error());
+    EXPECT_EQ(post->errorText(), "HTTP/1.1 307 Temporary Redirect");
+    EXPECT_EQ(followed, 0);
 }
 
 TEST_F(Http, RefusedConnectionIsAnError) {

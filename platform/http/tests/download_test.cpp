@@ -49,6 +49,11 @@ void ServeDownloads(testing::LoopbackServer& server) {
         response.status = 404;
         response.set_content("no such file", "text/plain");
     });
+    // Answers that are not the file: nothing, "not modified", a redirect without a place.
+    server.server().Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+        response.status = std::stoi(request.matches[1]);
+        if (response.status != 204 && response.status != 304) response.set_content("<html>page</html>", "text/html");
+    });
     server.server().Get("/cut", [](const httplib::Request&, httplib::Response& response) {
         ServePattern(response, 1 << 20, 256 * 1024);
     });
@@ -89,6 +94,11 @@ TEST_F(Http, FailedDownloadLeavesTheFinalFileAsItWasAndNoTemporaryFile) {
         {"404 over an old file", server.Base() + "/missing", true, 404, "HTTP/1.1 404 Not Found", "no such file"},
         {"404 without a file", server.Base() + "/missing", false, 404, "HTTP/1.1 404 Not Found", "no such file"},
         {"cut off mid-body", server.Base() + "/cut", true, 200, "", ""},
+        {"204 over an old file", server.Base() + "/status/204", true, 204, "HTTP/1.1 204 No Content", ""},
+        {"304 over an old file", server.Base() + "/status/304", true, 304, "HTTP/1.1 304 Not Modified", ""},
+        {"302 without a place", server.Base() + "/status/302", true, 302, "HTTP/1.1 302 Found", "<html>page</html>"},
+        {"302 without a file", server.Base() + "/status/302", false, 302, "HTTP/1.1 302 Found", "<html>page</html>"},
+        {"201 over an old file", server.Base() + "/status/201", true, 201, "HTTP/1.1 201 Created", "<html>page</html>"},
         {"refused", "http://127.0.0.1:" + std::to_string(testing::ClosedPort()) + "/ok", true, 0, "", ""},
     };
     for (const auto& c : cases) {
@@ -116,15 +126,24 @@ TEST_F(Http, FailedDownloadLeavesTheFinalFileAsItWasAndNoTemporaryFile) {
     }
 }
 
-TEST_F(Http, DownloadIntoAnUnwritablePlaceFailsAndCreatesNothing) {
+TEST_F(Http, DownloadIntoAnUnwritablePlaceFailsAsASaveFailureAndCreatesNothing) {
     ServeDownloads(server);
     CurlHttpClient client;
     PutFile(folder / "file", "x");
-    auto transfer = client.Download(server.Base() + "/ok", folder / "file/T1.jpg");
-    ASSERT_TRUE(PumpUntilDone(client, *transfer));
-    EXPECT_TRUE(transfer->error());
-    EXPECT_FALSE(transfer->errorText().empty());
+    fs::create_directories(folder / "folder/T1.jpg");
+    for (const std::string& target : {folder / "file/T1.jpg", folder / "folder/T1.jpg"}) {
+        SCOPED_TRACE(target);
+        auto transfer = client.Download(server.Base() + "/ok", target);
+        ASSERT_TRUE(PumpUntilDone(client, *transfer));
+        EXPECT_TRUE(transfer->error());
+        EXPECT_TRUE(transfer->saveFailed());
+        EXPECT_NE(transfer->errorText().find(folder.path()), std::string::npos) << transfer->errorText();
+    }
     EXPECT_EQ(FilesBelow(folder.path()), std::vector<std::string>{"file"});
+    // A failure of the transfer is no save failure.
+    auto missing = client.Download(server.Base() + "/missing", folder / "new/T1.jpg");
+    ASSERT_TRUE(PumpUntilDone(client, *missing));
+    EXPECT_FALSE(missing->saveFailed());
 }
 
 TEST_F(Http, CancelledDownloadLeavesNoFile) {

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/tests/temp_folder.h"
+#include "sync_test_support.h"
+
+namespace zeko::synctest {
+namespace {
+
+using zeko::testing::FileBytes;
+
+// A stamp says "everything up to here is in the store": it may only advance over files that are
+// stored, and only once they are on the disk.
+class SyncStamps : public SyncTest {
+protected:
+    int DurableLines() const {
+        return int(std::count_if(m_lines.begin(), m_lines.end(),
+                                 [](const std::string& l) { return l.starts_with("store made durable"); }));
+    }
+    // The index of the first log line starting with `start`, or -1.
+    int LineIndex(std::string_view start) const {
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].starts_with(start)) return int(i);
+        return -1;
+    }
+};
+
+TEST_F(SyncStamps, ADesignPictureThatFailedLeavesTheStampSoTheNextRunFetchesIt) {
+    m_content.WriteSingleRoom();
+    StartServer();
+    ASSERT_TRUE(m_server->Faults().SetStatus("design-picture", 503));
+    {
+        auto app = Launch();
+        ASSERT_TRUE(app->RunUntilReady());
+        EXPECT_EQ(app->sync().DesignApptotalNumFiles, 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(RoomRoot() + "DesignApp/home.png"));
+    EXPECT_FALSE(std::filesystem::exists(RoomRoot() + "TimeStampInfoDesignApp.txt"));
+    EXPECT_EQ(ErrorsContaining("pictures missing, so the design stamp is not advanced"), 1);
+
+    m_server->Faults().Clear();
+    {
+        auto app = Launch();
+        ASSERT_TRUE(app->RunUntilReady());
+        EXPECT_TRUE(app->sync().boolFlagUPDATE);
+        EXPECT_EQ(app->sync().strTimeStampNEWUPDATEDesignApp, "0");
+        EXPECT_EQ(app->sync().DesignApptotalNumFiles, 1);
+    }
+    EXPECT_EQ(Local("DesignApp/home.png"), m_content.Read(std::string(kRoomFiles) + "DesignApp/home.png"));
+    const std::string stamp = Local("TimeStampInfoDesignApp.txt");
+    ASSERT_GT(stamp.size(), 1u);
+    EXPECT_NE(stamp, "0\n");
+    // With the whole design stored, the next update run asks from its stamp and fetches nothing.
+    auto app = Launch();
+    ASSERT_TRUE(app->RunUntilReady());
+    EXPECT_EQ(app->sync().strTimeStampNEWUPDATEDesignApp + "\n", stamp);
+    EXPECT_EQ(app->sync().DesignApptotalNumFiles, 0);
+}
+
+TEST_F(SyncStamps, AFileThatCannotBeWrittenIsMissingTheRunCompletesAndTheNextRunFetchesIt) {
+    m_content.WriteSingleRoom();
+    StartServer();
+    // A folder where a content file belongs (outside targets/, which a full run wipes).
+    std::filesystem::create_directories(RoomRoot() + "thumbs/T1.jpg/obstacle");
+    {
+        auto app = Launch();
+        ASSERT_TRUE(app->RunUntilReady()) << ::testing::PrintToString(m_errors);
+        EXPECT_EQ(app->sync().numPresentFiles, app->sync().totalNumFiles);
+    }
+    EXPECT_EQ(ErrorsContaining("cannot store " + RoomRoot() + "thumbs/T1.jpg"), 1) << ::testing::PrintToString(m_errors);
+    EXPECT_EQ(Local("targets/TimeStampInfo.txt"), "0\n");
+    EXPECT_EQ(Local("AppVersion.txt"), kVersion);
+
+    std::filesystem::remove_all(RoomRoot() + "thumbs/T1.jpg");
+    {
+        auto app = Launch();
+        ASSERT_TRUE(app->RunUntilReady());
+        EXPECT_TRUE(app->sync().boolFlagUPDATE);
+    }
+    EXPECT_EQ(CompareStore(m_content.root() / kRoomFiles, RoomRoot(), kVersion), std::vector<std::string>{});
+    const std::string stamp = Local("targets/TimeStampInfo.txt");
+
+    // The same in an update run: the stamp stays where it lists the file again.
+    m_content.Write(std::string(kRoomFiles) + "thumbs/T1.jpg", "thumb T1, new");
+    Rescan();
+    std::filesystem::remove(RoomRoot() + "thumbs/T1.jpg");
+    std::filesystem::create_directories(RoomRoot() + "thumbs/T1.jpg/obstacle");
+    {
+        auto app = Launch();
+        ASSERT_TRUE(app->RunUntilReady());
+    }
+    EXPECT_EQ(Local("targets/TimeStampInfo.txt"), stamp);
+    std::filesystem::remove_all(RoomRoot() + "thumbs/T1.jpg");
+    {
+        auto app = Launch();
+        ASSERT_TRUE(app->RunUntilReady());
+        EXPECT_EQ(app->sync().totalNumFiles, 1);
+    }
+    EXPECT_EQ(Local("thumbs/T1.jpg"), "thumb T1, new");
+    EXPECT_NE(Local("targets/TimeStampInfo.txt"), stamp);
+}
+
+TEST_F(SyncStamps, ARunThatWritesMakesTheStoreDurableOnceBeforeItIsMarkedComplete) {
+    m_content.WriteSingleRoom();
+    StartServer();
+    const auto run = [&] {
+        m_lines.clear();
+        auto app = Launch();
+        ASSERT_TRUE(app->RunUntilReady());
+        ASSERT_TRUE(app->RunUntilIdle());
+    };
+    run();
+    EXPECT_EQ(DurableLines(), 1);
+    EXPECT_LT(LineIndex("store made durable"), LineIndex("ReadyTargets"));
+    // An update run that changed nothing has nothing to make durable.
+    run();
+    EXPECT_EQ(DurableLines(), 0);
+    // One that did syncs after its downloads and deletions, as its target control answer comes
+    // with the new content stamp.
+    m_content.Write(std::string(kRoomFiles) + "thumbs/T1.jpg", "thumb T1, new");
+    Rescan();
+    run();
+    EXPECT_EQ(DurableLines(), 1);
+    EXPECT_GT(LineIndex("store made durable"), LineIndex("deleted-file list: "));
+    EXPECT_LT(LineIndex("store made durable"), LineIndex("ReadyTargets"));
+}
+
+} // namespace
+} // namespace zeko::synctest
