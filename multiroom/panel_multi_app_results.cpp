@@ -11,6 +11,7 @@
 #include "engine/texture.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
+#include "sync/sync_requests.h"
 #include "engine/ui_layout.h"
 #include "engine/ui_scroll.h"
 #include "multiroom/panel_multi_app.h"
@@ -97,7 +98,7 @@ Task<> PanelMultiApp::WaitForRequestSEARCHList(HttpTransferPtr request, int list
         co_return;
     }
     WindowedListSlot& slot = ResultLists[list];
-    DbSearchList = answer->text();
+    DbSearchList = AnswerText(*answer);
     SearchAnswer parsed = ParseSearchAnswer(DbSearchList);
     Log("fffffffffffffff!:-- " + LogExcerpt(std::string_view(DbSearchList).substr(0, DbSearchList.find("|||"))));
     slot.tmpYListContentListContent = 0;

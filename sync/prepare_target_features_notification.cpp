@@ -38,7 +38,8 @@ Task<> PrepareTargetFeatures::CountNotificationWWW(std::string lastLook) {
         NoInternetPanelFunc();
         co_return;
     }
-    const std::string_view body = Trim(answer->text());
+    const std::string text = AnswerText(*answer);
+    const std::string_view body = Trim(text);
     int count = 0;
     const auto parsed = std::from_chars(body.data(), body.data() + body.size(), count);
     if (body.empty() || parsed.ec != std::errc() || parsed.ptr != body.data() + body.size()) {
