@@ -444,6 +444,9 @@ struct ContentServer::Impl {
         frontEnd.limits.maxBody = kMaxBody;
         http = std::make_unique<HttpFrontEnd>();
         http->set_payload_max_length(kMaxBody);
+        // Only for the Keep-Alive header of answers: the front end closes idle connections itself.
+        http->set_keep_alive_max_count(1'000'000);
+        http->set_keep_alive_timeout(std::max<time_t>(1, options.keepAliveTimeout.count()));
         http->onRequest = [](const Frame& frame) {
             t_requestLog.started = std::chrono::steady_clock::now();
             t_requestLog.requestClass = "-";
@@ -486,7 +489,9 @@ struct ContentServer::Impl {
             http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_requestLog.started).count();
                 const size_t bytes = res.content_length_ ? res.content_length_ : res.body.size();
-                log->info("{} {} class={} status={} bytes={} ms={:.1f}", req.method, req.path, t_requestLog.requestClass, res.status, bytes, ms);
+                // A request httplib refused may have no method or path yet.
+                log->info("{} {} class={} status={} bytes={} ms={:.1f}", req.method.empty() ? "-" : req.method, req.path.empty() ? "-" : req.path,
+                          t_requestLog.requestClass, res.status, bytes, ms);
             });
         }
         auto bound = http->Start(frontEnd);
