@@ -14,8 +14,8 @@
 
 namespace zeko::server {
 
-// A client connection, owned by the front end. While a worker serves it (busy), only that worker
-// touches it.
+// A client connection, owned by the front end. Only the thread that owns it (busy, taken with a
+// compare-and-swap) touches it; an event that finds it owned leaves pending set for the owner.
 struct Connection {
     int fd = -1;
     SSL* ssl = nullptr;  // null on plain connections
@@ -29,6 +29,7 @@ struct Connection {
     bool lingering = false;  // answered and closing: what still arrives is read and dropped
     std::chrono::steady_clock::time_point lingerUntil;
     std::atomic<bool> busy{false};
+    std::atomic<bool> pending{false};
     std::string remoteIp;
     int remotePort = -1;
     std::string localIp;

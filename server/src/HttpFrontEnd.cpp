@@ -23,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kReceiveChunk = 16 * 1024;
 constexpr auto kSweepEvery = std::chrono::milliseconds(50);
+constexpr size_t kAcceptBatch = 64;
 // After an answer that closes the connection, what the client still sends is read and dropped
 // for a while, so that closing with unread bytes does not reset the connection (and lose the
 // answer) before the client has read it.
@@ -105,73 +106,82 @@ Result<int> HttpFrontEnd::Start(const FrontEndOptions& options) {
 
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    epoll_event listenEvent{EPOLLIN, {.ptr = nullptr}};
+    epoll_event listenEvent{EPOLLIN | EPOLLONESHOT, {.ptr = nullptr}};
+    // Level-triggered and never read: once written, it wakes every worker for good.
     epoll_event wakeEvent{EPOLLIN, {.ptr = &m_wake}};
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_listen, &listenEvent);
     ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, m_wake, &wakeEvent);
     // httplib's content providers stop early once this is INVALID_SOCKET (see Stop()).
     svr_sock_ = m_listen;
-    m_lastSweep = Clock::now();
-    for (int i = 0; i < std::max(1, options.threads); ++i) m_workers.emplace_back([this] { WorkerLoop(); });
-    m_poller = std::thread([this] { PollLoop(); });
+    const size_t workers = static_cast<size_t>(std::max(1, options.threads));
+    m_announced = std::make_unique<std::atomic<std::uint64_t>[]>(workers);
+    for (size_t i = 0; i < workers; ++i) m_announced[i] = 0;
+    for (size_t i = 0; i < workers; ++i) m_workers.emplace_back([this, i] { WorkerLoop(i); });
+    m_timer = std::thread([this] { TimerLoop(); });
     return port;
 }
 
 void HttpFrontEnd::Stop() {
     if (m_stopping.exchange(true)) return;
     svr_sock_ = INVALID_SOCKET;
-    if (m_wake >= 0) {
-        const std::uint64_t one = 1;
-        (void)::write(m_wake, &one, sizeof one);
+    if (m_wake < 0) return;
+    const std::uint64_t one = 1;
+    (void)::write(m_wake, &one, sizeof one);
+    {
+        // Workers that are sending find their socket shut down and give up at once.
+        std::lock_guard lock(m_connectionsMutex);
+        for (Connection* connection : m_connections) ::shutdown(connection->fd, SHUT_RDWR);
     }
-    if (m_poller.joinable()) m_poller.join();
-    m_readySignal.notify_all();
     for (auto& worker : m_workers) worker.join();
     m_workers.clear();
+    if (m_timer.joinable()) m_timer.join();
     for (Connection* connection : m_connections) {
         if (connection->ssl) SSL_free(connection->ssl);
         ::close(connection->fd);
         delete connection;
     }
     m_connections.clear();
-    m_ready.clear();
-    m_returned.clear();
+    for (auto& [connection, epoch] : m_closed) delete connection;
+    m_closed.clear();
     for (int* fd : {&m_listen, &m_epoll, &m_wake}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
 }
 
-void HttpFrontEnd::PollLoop() {
-    std::array<epoll_event, 256> events{};
+void HttpFrontEnd::WorkerLoop(size_t worker) {
     while (!m_stopping) {
-        const int n = ::epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), static_cast<int>(kSweepEvery.count()));
-        for (int i = 0; i < n && !m_stopping; ++i) {
-            void* tag = events[i].data.ptr;
-            if (tag == nullptr) {
-                Accept();
-            } else if (tag == &m_wake) {
-                std::uint64_t count;
-                (void)::read(m_wake, &count, sizeof count);
-                TakeReturned();
-            } else {
-                OnEvent(*static_cast<Connection*>(tag));
-            }
-        }
-        if (Clock::now() - m_lastSweep >= kSweepEvery) Sweep();
+        m_announced[worker].store(m_epoch.load(std::memory_order_acquire), std::memory_order_release);
+        // One event at a time, so that no worker sits on ready connections while others wait.
+        epoll_event event{};
+        const int n = ::epoll_wait(m_epoll, &event, 1, static_cast<int>(kSweepEvery.count()));
+        if (n <= 0 || m_stopping) continue;
+        if (event.data.ptr == nullptr) Accept();
+        else if (event.data.ptr != &m_wake) OnEvent(*static_cast<Connection*>(event.data.ptr));
     }
-    // Every connection ends now: workers that are sending find their socket shut down.
-    for (Connection* connection : m_connections) ::shutdown(connection->fd, SHUT_RDWR);
+}
+
+void HttpFrontEnd::TimerLoop() {
+    while (!m_stopping) {
+        std::this_thread::sleep_for(kSweepEvery);
+        Sweep();
+        FreeClosed();
+    }
 }
 
 void HttpFrontEnd::Accept() {
-    while (true) {
+    for (size_t i = 0; i < kAcceptBatch && !m_stopping; ++i) {
         const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            return;  // EAGAIN, or out of file handles: the rest wait in the backlog
+            break;  // EAGAIN, or out of file handles: the rest wait in the backlog
         }
-        if (m_connections.size() >= m_options.maxConnections) {
+        bool full;
+        {
+            std::lock_guard lock(m_connectionsMutex);
+            full = m_connections.size() >= m_options.maxConnections;
+        }
+        if (full) {
             const std::string answer = RefusalAnswer(503);
             (void)::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
@@ -198,19 +208,40 @@ void HttpFrontEnd::Accept() {
             connection->receiving = true;
             connection->receivingSince = connection->idleSince;
         }
-        m_connections.insert(connection);
+        {
+            std::lock_guard lock(m_connectionsMutex);
+            m_connections.insert(connection);
+        }
         epoll_event event{EPOLLIN | EPOLLONESHOT, {.ptr = connection}};
         ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
     }
+    epoll_event listenEvent{EPOLLIN | EPOLLONESHOT, {.ptr = nullptr}};
+    ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, m_listen, &listenEvent);
 }
 
-void HttpFrontEnd::Arm(Connection& connection, bool forWriting) {
+// Whoever takes the connection handles what is there; an event for a connection that another
+// thread holds is left as pending, and that thread takes it up before it lets go.
+void HttpFrontEnd::OnEvent(Connection& connection) {
+    connection.pending.store(true, std::memory_order_release);
+    while (connection.pending.load(std::memory_order_acquire)) {
+        bool expected = false;
+        if (!connection.busy.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) return;
+        connection.pending.store(false, std::memory_order_relaxed);
+        if (!Handle(connection)) return;  // closed: it stays taken until it is freed
+        connection.busy.store(false, std::memory_order_release);
+    }
+}
+
+// Re-arms the connection while this thread still holds it, so that it is never armed by a thread
+// that no longer owns it (its descriptor may be another connection's by then).
+bool HttpFrontEnd::Arm(Connection& connection, bool forWriting) {
     epoll_event event{static_cast<std::uint32_t>((forWriting ? EPOLLOUT : EPOLLIN) | EPOLLONESHOT), {.ptr = &connection}};
     ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, connection.fd, &event);
+    return true;
 }
 
-void HttpFrontEnd::OnEvent(Connection& connection) {
-    if (connection.busy.load(std::memory_order_acquire)) return;
+// Returns false when the connection has been closed.
+bool HttpFrontEnd::Handle(Connection& connection) {
     if (connection.lingering) {
         std::array<char, kReceiveChunk> drop{};
         while (true) {
@@ -234,14 +265,13 @@ void HttpFrontEnd::OnEvent(Connection& connection) {
         connection.receiving = false;
         connection.idleSince = Clock::now();
     }
-    Receive(connection);
+    return Receive(connection);
 }
 
-void HttpFrontEnd::Receive(Connection& connection) {
+bool HttpFrontEnd::Receive(Connection& connection) {
     // Enough for a whole request of the largest kind; more is not read until it has been served.
     const size_t cap = m_options.limits.maxHead + 2 * m_options.limits.maxBody + kReceiveChunk;
     std::array<char, kReceiveChunk> chunk{};
-    bool wantWrite = false;
     while (connection.input.size() < cap) {
         ssize_t n;
         if (connection.ssl) {
@@ -250,10 +280,7 @@ void HttpFrontEnd::Receive(Connection& connection) {
             if (got <= 0) {
                 const int error = SSL_get_error(connection.ssl, got);
                 if (error == SSL_ERROR_WANT_READ) break;
-                if (error == SSL_ERROR_WANT_WRITE) {
-                    wantWrite = true;
-                    break;
-                }
+                if (error == SSL_ERROR_WANT_WRITE) return Arm(connection, true);
                 return Close(connection);
             }
             n = got;
@@ -268,13 +295,15 @@ void HttpFrontEnd::Receive(Connection& connection) {
             connection.receivingSince = Clock::now();
         }
         connection.input.append(chunk.data(), static_cast<size_t>(n));
+        // A short read has emptied the socket (a TLS read, the record buffered): asking again
+        // would cost a system call to hear EAGAIN. Bytes that come later raise a new event.
+        if (static_cast<size_t>(n) < chunk.size() && (!connection.ssl || SSL_pending(connection.ssl) == 0)) break;
     }
-    if (wantWrite) return Arm(connection, true);
-    Dispatch(connection);
+    return Dispatch(connection);
 }
 
-// Hands a complete request to a worker, refuses a bad one, or waits for more.
-void HttpFrontEnd::Dispatch(Connection& connection) {
+// Serves a complete request, refuses a bad one, or waits for more.
+bool HttpFrontEnd::Dispatch(Connection& connection) {
     if (connection.input.empty()) return Arm(connection, false);
     const Frame frame = FrameRequest(connection.input, m_options.limits);
     if (frame.state == Frame::State::Refused) return Refuse(connection, frame.refuseStatus);
@@ -288,21 +317,16 @@ void HttpFrontEnd::Dispatch(Connection& connection) {
         }
         return Arm(connection, false);
     }
-    connection.busy.store(true, std::memory_order_relaxed);
-    {
-        std::lock_guard lock(m_readyMutex);
-        m_ready.push_back(&connection);
-    }
-    m_readySignal.notify_one();
+    return Serve(connection);
 }
 
-void HttpFrontEnd::Refuse(Connection& connection, int status) {
+bool HttpFrontEnd::Refuse(Connection& connection, int status) {
     if (onRefused) onRefused(RequestLineMethod(connection.input), RequestLineTarget(connection.input), status);
     SendNow(connection, RefusalAnswer(status));
-    Linger(connection);
+    return Linger(connection);
 }
 
-void HttpFrontEnd::Linger(Connection& connection) {
+bool HttpFrontEnd::Linger(Connection& connection) {
     connection.lingering = true;
     connection.lingerUntil = Clock::now() + kLingerFor;
     connection.input.clear();
@@ -311,80 +335,70 @@ void HttpFrontEnd::Linger(Connection& connection) {
         (void)SSL_shutdown(connection.ssl);
     }
     ::shutdown(connection.fd, SHUT_WR);
-    Arm(connection, false);
+    return Arm(connection, false);
 }
 
-void HttpFrontEnd::Close(Connection& connection) {
-    m_connections.erase(&connection);
+bool HttpFrontEnd::Close(Connection& connection) {
+    {
+        std::lock_guard lock(m_connectionsMutex);
+        m_connections.erase(&connection);
+    }
     ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, connection.fd, nullptr);
     if (connection.ssl) SSL_free(connection.ssl);
+    connection.ssl = nullptr;
     ::close(connection.fd);
-    delete &connection;
+    const std::uint64_t epoch = m_epoch.fetch_add(1, std::memory_order_acq_rel) + 1;
+    std::lock_guard lock(m_closedMutex);
+    m_closed.emplace_back(&connection, epoch);
+    return false;
+}
+
+void HttpFrontEnd::FreeClosed() {
+    std::uint64_t oldest = UINT64_MAX;
+    for (size_t i = 0; i < m_workers.size(); ++i) oldest = std::min(oldest, m_announced[i].load(std::memory_order_acquire));
+    std::lock_guard lock(m_closedMutex);
+    std::erase_if(m_closed, [&](const std::pair<Connection*, std::uint64_t>& entry) {
+        if (entry.second > oldest) return false;
+        delete entry.first;
+        return true;
+    });
 }
 
 void HttpFrontEnd::Sweep() {
     const auto now = Clock::now();
-    m_lastSweep = now;
-    std::vector<std::pair<Connection*, int>> ending;  // (connection, 408 or 0 to close silently)
-    for (Connection* connection : m_connections) {
-        if (connection->busy.load(std::memory_order_acquire)) continue;
+    std::vector<Connection*> candidates;
+    {
+        std::lock_guard lock(m_connectionsMutex);
+        for (Connection* connection : m_connections) {
+            bool expected = false;
+            if (connection->busy.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) candidates.push_back(connection);
+        }
+    }
+    for (Connection* connection : candidates) {
+        bool open = true;
         if (connection->lingering) {
-            if (now >= connection->lingerUntil) ending.emplace_back(connection, -1);
+            if (now >= connection->lingerUntil) open = Close(*connection);
         } else if (connection->receiving) {
             if (now - connection->receivingSince >= m_options.headTimeout) {
-                ending.emplace_back(connection, connection->handshakeDone || !connection->ssl ? 408 : 0);
+                // No 408 into a TLS handshake that never finished.
+                open = connection->handshakeDone || !connection->ssl ? Refuse(*connection, 408) : Close(*connection);
             }
         } else if (now - connection->idleSince >= m_options.idleTimeout) {
-            ending.emplace_back(connection, 0);
+            open = Close(*connection);
         }
-    }
-    for (auto [connection, status] : ending) {
-        if (status > 0) Refuse(*connection, status);
-        else Close(*connection);
-    }
-}
-
-void HttpFrontEnd::Return(Connection& connection, bool close) {
-    {
-        std::lock_guard lock(m_returnedMutex);
-        m_returned.emplace_back(&connection, close);
-    }
-    const std::uint64_t one = 1;
-    (void)::write(m_wake, &one, sizeof one);
-}
-
-void HttpFrontEnd::TakeReturned() {
-    std::vector<std::pair<Connection*, bool>> returned;
-    {
-        std::lock_guard lock(m_returnedMutex);
-        returned.swap(m_returned);
-    }
-    for (auto [connection, close] : returned) {
-        connection->busy.store(false, std::memory_order_relaxed);
-        if (close) Linger(*connection);
-        else Dispatch(*connection);
-    }
-}
-
-void HttpFrontEnd::WorkerLoop() {
-    while (true) {
-        Connection* connection = nullptr;
-        {
-            std::unique_lock lock(m_readyMutex);
-            m_readySignal.wait(lock, [&] { return m_stopping || !m_ready.empty(); });
-            if (m_stopping) return;
-            connection = m_ready.front();
-            m_ready.pop_front();
-        }
-        Serve(*connection);
+        if (!open) continue;
+        connection->busy.store(false, std::memory_order_release);
+        // An event that came while the sweep held the connection.
+        if (connection->pending.load(std::memory_order_acquire)) OnEvent(*connection);
     }
 }
 
 // Serves the complete requests at the front of the connection's input (more than one when the
-// client pipelines), then gives the connection back to the poll thread.
-void HttpFrontEnd::Serve(Connection& connection) {
+// client pipelines), then waits for more.
+bool HttpFrontEnd::Serve(Connection& connection) {
     while (!m_stopping) {
         Frame frame = FrameRequest(connection.input, m_options.limits);
+        if (frame.state == Frame::State::Refused) return Refuse(connection, frame.refuseStatus);
         if (frame.state != Frame::State::Complete) break;
         if (frame.hasRange) {
             const size_t lineLength = frame.rangeEnd - frame.rangeBegin;
@@ -402,18 +416,15 @@ void HttpFrontEnd::Serve(Connection& connection) {
         }
         connection.input.erase(0, frame.length);
         connection.continueSent = false;
-        if (!ok || closed || closeAfter) return Return(connection, true);
+        if (!ok || closed || closeAfter) return Linger(connection);
     }
-    if (m_stopping) return Return(connection, true);
+    if (m_stopping) return Close(connection);
     const auto now = Clock::now();
     connection.receiving = !connection.input.empty();
     connection.receivingSince = now;
     connection.idleSince = now;
-    if (!connection.input.empty()) return Return(connection, false);
-    // The usual case: nothing left over, so the connection waits for its next request without a
-    // round through the poll thread.
-    connection.busy.store(false, std::memory_order_release);
-    Arm(connection, false);
+    if (!connection.input.empty()) return Dispatch(connection);
+    return Arm(connection, false);
 }
 
 } // namespace zeko::server
