@@ -26,6 +26,11 @@ struct Connection {
     std::chrono::steady_clock::time_point receivingSince;
     std::chrono::steady_clock::time_point idleSince;
     bool continueSent = false;
+    // How far the request being received has been looked at, so that a client sending its head
+    // or body a byte at a time costs linear time, not quadratic: where the search for the end of
+    // the head goes on, and the length the whole request takes once its head is known (0: not yet).
+    size_t headSearchFrom = 0;
+    size_t awaiting = 0;
     bool lingering = false;  // answered and closing: what still arrives is read and dropped
     std::chrono::steady_clock::time_point lingerUntil;
     std::atomic<bool> busy{false};

@@ -305,11 +305,24 @@ bool HttpFrontEnd::Receive(Connection& connection) {
 // Serves a complete request, refuses a bad one, or waits for more.
 bool HttpFrontEnd::Dispatch(Connection& connection) {
     if (connection.input.empty()) return Arm(connection, false);
+    if (connection.awaiting > connection.input.size()) return Arm(connection, false);
+    if (connection.awaiting == 0) {
+        const std::string_view input = connection.input;
+        const size_t from = connection.headSearchFrom;
+        if (input.find("\r\n\r\n", from > 3 ? from - 3 : 0) == std::string_view::npos) {
+            connection.headSearchFrom = input.size();
+            if (input.size() > m_options.limits.maxHead) return Refuse(connection, 431);
+            return Arm(connection, false);
+        }
+    }
     const Frame frame = FrameRequest(connection.input, m_options.limits);
     if (frame.state == Frame::State::Refused) return Refuse(connection, frame.refuseStatus);
     if (frame.state == Frame::State::NeedMore) {
         const size_t cap = m_options.limits.maxHead + 2 * m_options.limits.maxBody + kReceiveChunk;
         if (connection.input.size() >= cap) return Refuse(connection, 400);
+        connection.awaiting = frame.needed;
+        // Blank lines before a request looked like the end of a head: look past them next time.
+        if (frame.headLength == 0) connection.headSearchFrom = connection.input.size();
         // A client waiting for "100 Continue" before its body would wait for ever otherwise.
         if (frame.expectContinue && frame.headLength > 0 && !connection.continueSent && connection.input.size() == frame.headLength) {
             SendNow(connection, "HTTP/1.1 100 Continue\r\n\r\n");
@@ -416,6 +429,8 @@ bool HttpFrontEnd::Serve(Connection& connection) {
         }
         connection.input.erase(0, frame.length);
         connection.continueSent = false;
+        connection.headSearchFrom = 0;
+        connection.awaiting = 0;
         if (!ok || closed || closeAfter) return Linger(connection);
     }
     if (m_stopping) return Close(connection);

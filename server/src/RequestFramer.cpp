@@ -164,6 +164,7 @@ Frame FrameRequest(std::string_view bytes, const FrameLimits& limits) {
     }
     if (bytes.size() - frame.headLength < body) {
         frame.state = Frame::State::NeedMore;
+        frame.needed = frame.headLength + body;
         return frame;
     }
     frame.bodyComplete = true;

@@ -23,6 +23,9 @@ struct Frame {
     bool bodyTooLarge = false;  // the connection closes after the answer
     bool expectContinue = false;
     bool bodyComplete = false;
+    // NeedMore with a complete head and a Content-Length: the bytes the whole request takes, so
+    // that a receiver need not frame the request again until that many have arrived.
+    size_t needed = 0;
     // The Range header's value and its whole line within the head ([rangeBegin, rangeEnd)),
     // so that the server can take it away from the HTTP layer and answer ranges itself.
     bool hasRange = false;

@@ -37,7 +37,7 @@ int Check(const std::string& contentDir) {
                   << group.rooms.size() << " rooms, " << group.files.size() << " files\n";
         for (const auto& roomId : group.rooms) {
             const auto& room = *content->FindRoom(roomId);
-            std::cout << "  room " << room.account << "/" << room.id << " \"" << room.title << "\": " << room.targets.size() << " targets, "
+            std::cout << "  room " << room.account << "/" << room.id << " \"" << zeko::server::LogSafe(room.title) << "\": " << room.targets.size() << " targets, "
                       << room.contentRecords.size() << " content records, " << room.files.size() << " files\n";
         }
     }
