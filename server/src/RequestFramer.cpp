@@ -41,26 +41,30 @@ Frame Refuse(Frame frame, int status) {
 // or nothing when the body is malformed. tooLarge is set when its data passes maxBody.
 std::optional<size_t> ChunkedEnd(std::string_view bytes, size_t begin, size_t maxBody, bool& tooLarge) {
     constexpr size_t kMaxLine = 1024;
+    constexpr size_t kNeedMore = std::string_view::npos - 1;
+    constexpr size_t kMalformed = std::string_view::npos;
     size_t at = begin;
+    // The next line from at (without its CRLF), or kNeedMore, or kMalformed when it is too long.
+    std::string_view line;
+    const auto nextLine = [&]() -> size_t {
+        const size_t lineEnd = bytes.find("\r\n", at);
+        if (lineEnd == std::string_view::npos) return bytes.size() - at > kMaxLine ? kMalformed : kNeedMore;
+        if (lineEnd - at > kMaxLine) return kMalformed;
+        line = bytes.substr(at, lineEnd - at);
+        at = lineEnd + 2;
+        return 0;
+    };
     size_t data = 0;
     while (true) {
-        const size_t lineEnd = bytes.find("\r\n", at);
-        if (lineEnd == std::string_view::npos) {
-            if (bytes.size() - at > kMaxLine) return std::nullopt;
-            return 0;
-        }
-        if (lineEnd - at > kMaxLine) return std::nullopt;
-        std::string_view line = bytes.substr(at, lineEnd - at);
-        line = line.substr(0, line.find(';'));
-        line = Trim(line);
-        if (line.empty() || line.size() > 8) return std::nullopt;
+        if (const size_t r = nextLine()) return r == kNeedMore ? std::optional<size_t>(0) : std::nullopt;
+        const std::string_view digits = Trim(line.substr(0, line.find(';')));
+        if (digits.empty() || digits.size() > 8) return std::nullopt;
         size_t size = 0;
-        for (char c : line) {
+        for (char c : digits) {
             const int digit = std::isxdigit(static_cast<unsigned char>(c)) ? (std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10)) : -1;
             if (digit < 0) return std::nullopt;
             size = size * 16 + static_cast<size_t>(digit);
         }
-        at = lineEnd + 2;
         if (size == 0) break;
         data += size;
         // Tiny chunks carry more framing than data: the bytes on the wire count too.
@@ -74,15 +78,8 @@ std::optional<size_t> ChunkedEnd(std::string_view bytes, size_t begin, size_t ma
     }
     // Trailer lines, then the blank line.
     while (true) {
-        const size_t lineEnd = bytes.find("\r\n", at);
-        if (lineEnd == std::string_view::npos) {
-            if (bytes.size() - at > kMaxLine) return std::nullopt;
-            return 0;
-        }
-        if (lineEnd - at > kMaxLine) return std::nullopt;
-        const bool blank = lineEnd == at;
-        at = lineEnd + 2;
-        if (blank) return at - begin;
+        if (const size_t r = nextLine()) return r == kNeedMore ? std::optional<size_t>(0) : std::nullopt;
+        if (line.empty()) return at - begin;
     }
 }
 
