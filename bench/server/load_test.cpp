@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
         }
     }
     if (s.port <= 0) return 2;
+    std::signal(SIGPIPE, SIG_IGN);  // a write to a connection the server closed is an error, not the end
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = files.rlim_max;

@@ -1,6 +1,8 @@
 #include "HttpFrontEnd.h"
 
 #include <arpa/inet.h>
+#include <pthread.h>
+#include <csignal>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -149,7 +151,18 @@ void HttpFrontEnd::Stop() {
     }
 }
 
+// OpenSSL writes to its socket with write(), which raises SIGPIPE when the peer has gone; the
+// server may run inside another program (tests, the app's demo), so the threads that write
+// block the signal rather than the process ignoring it.
+static void BlockBrokenPipe() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
 void HttpFrontEnd::WorkerLoop(size_t worker) {
+    BlockBrokenPipe();
     while (!m_stopping) {
         m_announced[worker].store(m_epoch.load(std::memory_order_acquire), std::memory_order_release);
         // One event at a time, so that no worker sits on ready connections while others wait.
@@ -162,6 +175,7 @@ void HttpFrontEnd::WorkerLoop(size_t worker) {
 }
 
 void HttpFrontEnd::TimerLoop() {
+    BlockBrokenPipe();
     while (!m_stopping) {
         std::this_thread::sleep_for(kSweepEvery);
         Sweep();
@@ -221,14 +235,17 @@ void HttpFrontEnd::Accept() {
 
 // Whoever takes the connection handles what is there; an event for a connection that another
 // thread holds is left as pending, and that thread takes it up before it lets go.
+// Sequentially consistent throughout: the owner stores busy and then loads pending, the other
+// thread stores pending and then loads busy, and at least one of them must see the other's store
+// (with weaker orders both may read the old values, and the event would be lost).
 void HttpFrontEnd::OnEvent(Connection& connection) {
-    connection.pending.store(true, std::memory_order_release);
-    while (connection.pending.load(std::memory_order_acquire)) {
+    connection.pending.store(true);
+    while (connection.pending.load()) {
         bool expected = false;
-        if (!connection.busy.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) return;
-        connection.pending.store(false, std::memory_order_relaxed);
+        if (!connection.busy.compare_exchange_strong(expected, true)) return;
+        connection.pending.store(false);
         if (!Handle(connection)) return;  // closed: it stays taken until it is freed
-        connection.busy.store(false, std::memory_order_release);
+        connection.busy.store(false);
     }
 }
 
@@ -377,17 +394,18 @@ void HttpFrontEnd::FreeClosed() {
     });
 }
 
+// Every connection is taken in turn, for as short a time as a check takes. The list may be read
+// outside the lock: only this thread frees connections (FreeClosed, after the sweep).
 void HttpFrontEnd::Sweep() {
-    const auto now = Clock::now();
-    std::vector<Connection*> candidates;
+    std::vector<Connection*> connections;
     {
         std::lock_guard lock(m_connectionsMutex);
-        for (Connection* connection : m_connections) {
-            bool expected = false;
-            if (connection->busy.compare_exchange_strong(expected, true, std::memory_order_acq_rel)) candidates.push_back(connection);
-        }
+        connections.assign(m_connections.begin(), m_connections.end());
     }
-    for (Connection* connection : candidates) {
+    const auto now = Clock::now();
+    for (Connection* connection : connections) {
+        bool expected = false;
+        if (!connection->busy.compare_exchange_strong(expected, true)) continue;
         bool open = true;
         if (connection->lingering) {
             if (now >= connection->lingerUntil) open = Close(*connection);
@@ -400,9 +418,9 @@ void HttpFrontEnd::Sweep() {
             open = Close(*connection);
         }
         if (!open) continue;
-        connection->busy.store(false, std::memory_order_release);
+        connection->busy.store(false);
         // An event that came while the sweep held the connection.
-        if (connection->pending.load(std::memory_order_acquire)) OnEvent(*connection);
+        if (connection->pending.load()) OnEvent(*connection);
     }
 }
 

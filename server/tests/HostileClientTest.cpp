@@ -225,6 +225,21 @@ TEST_P(HostileClients, ConnectionsPastTheCapAreAnswered503) {
     EXPECT_EQ(clients[0]->Read().status, 200) << "the connections within the cap are served";
 }
 
+TEST_P(HostileClients, ClientGoingAwayMidAnswerHurtsNothing) {
+    // Larger than the socket buffers take, so that the server is still sending when the client goes.
+    Write("groups/26/rooms/122/files/targets/T1/pictures/p2.jpg", Pattern(16 << 20));
+    Start(HostileOptions());
+    for (int i = 0; i < 3; ++i) {
+        RawConnection client(Port(), Tls());
+        ASSERT_TRUE(client.Connected());
+        client.Send(Get("targets/T1/pictures/p2.jpg"));
+        EXPECT_EQ(client.Read(true).status, 200);
+    }
+    RawConnection after(Port(), Tls());
+    after.Send(Get("thumbs/T1.jpg"));
+    EXPECT_EQ(after.Read().body, Pattern(kSmall)) << "the server (and this process) still run";
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndTls, HostileClients, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tls" : "Plain"; });
 
