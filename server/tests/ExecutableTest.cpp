@@ -219,7 +219,10 @@ TEST_F(Server, ExecutableKilledLeavesNoIndexAndCrashedLosesNoLogLine) {
         EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the index is unlinked as soon as it is open";
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         kill(child.pid, signal);
-        EXPECT_EQ(Wait(child.pid), 128 + signal);
+        // Under AddressSanitizer its own handler reports the SIGSEGV and exits with 1.
+        const int exit = Wait(child.pid);
+        if (signal == SIGKILL) EXPECT_EQ(exit, 128 + signal);
+        else EXPECT_TRUE(exit == 128 + signal || exit == 1) << exit;
         fclose(child.out);
         EXPECT_TRUE(std::filesystem::is_empty(temporary));
         if (signal == SIGSEGV) {
