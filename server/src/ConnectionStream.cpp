@@ -26,8 +26,9 @@ thread_local ConnectionStream* t_current = nullptr;
 
 } // namespace
 
-ConnectionStream::ConnectionStream(Connection& connection, size_t requestLength, std::chrono::milliseconds writeTimeout)
-    : m_connection(connection), m_limit(std::min(requestLength, connection.input.size())), m_writeTimeout(writeTimeout) {
+ConnectionStream::ConnectionStream(Connection& connection, size_t requestLength, std::chrono::milliseconds writeTimeout,
+                                   const std::atomic<bool>& stopping)
+    : m_connection(connection), m_limit(std::min(requestLength, connection.input.size())), m_writeTimeout(writeTimeout), m_stopping(stopping) {
     m_out.reserve(kGatherBelow);
     t_current = this;
 }
@@ -72,14 +73,16 @@ bool ConnectionStream::Flush() {
 }
 
 // Sockets are non-blocking (the front end polls them); a worker that must wait for the peer to
-// take bytes waits here, up to the write time-out. A socket shut down by Stop() wakes it at once.
+// take bytes waits here, up to the write time-out, and gives up once the server stops.
 bool ConnectionStream::WaitWritable() {
-    pollfd entry{m_connection.fd, POLLOUT, 0};
-    int n;
-    do {
-        n = ::poll(&entry, 1, static_cast<int>(m_writeTimeout.count()));
-    } while (n < 0 && errno == EINTR);
-    return n > 0 && (entry.revents & POLLOUT) && !(entry.revents & (POLLERR | POLLHUP));
+    constexpr int kSliceMs = 100;
+    for (auto left = m_writeTimeout.count(); left > 0 && !m_stopping; left -= kSliceMs) {
+        pollfd entry{m_connection.fd, POLLOUT, 0};
+        const int n = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left, kSliceMs)));
+        if (n < 0 && errno != EINTR) return false;
+        if (n > 0) return (entry.revents & POLLOUT) && !(entry.revents & (POLLERR | POLLHUP));
+    }
+    return false;
 }
 
 bool ConnectionStream::Send(const char* extra, size_t extraSize) {

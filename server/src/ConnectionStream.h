@@ -43,8 +43,9 @@ struct Connection {
 
 class ConnectionStream final : public httplib::Stream {
 public:
-    // Serves the request in the first requestLength bytes of connection.input.
-    ConnectionStream(Connection& connection, size_t requestLength, std::chrono::milliseconds writeTimeout);
+    // Serves the request in the first requestLength bytes of connection.input. A wait for the peer
+    // to take bytes ends after writeTimeout, or soon after stopping is set.
+    ConnectionStream(Connection& connection, size_t requestLength, std::chrono::milliseconds writeTimeout, const std::atomic<bool>& stopping);
     ~ConnectionStream() override;
     ConnectionStream(const ConnectionStream&) = delete;
     ConnectionStream& operator=(const ConnectionStream&) = delete;
@@ -87,6 +88,7 @@ private:
     size_t m_read = 0;
     size_t m_limit;
     std::chrono::milliseconds m_writeTimeout;
+    const std::atomic<bool>& m_stopping;
     bool m_failed = false;
     bool m_continueSwallowed = false;
     std::string m_out;

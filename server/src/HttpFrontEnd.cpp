@@ -441,7 +441,7 @@ bool HttpFrontEnd::Serve(Connection& connection) {
         bool closed = false;
         bool ok;
         {
-            ConnectionStream stream(connection, frame.length, m_options.writeTimeout);
+            ConnectionStream stream(connection, frame.length, m_options.writeTimeout, m_stopping);
             ok = process_request(stream, closeAfter, closed, nullptr);
             ok = stream.Flush() && ok && !stream.Failed();
         }
