@@ -135,8 +135,8 @@ void HttpFrontEnd::Stop() {
         for (Connection* connection : m_connections) ::shutdown(connection->fd, SHUT_RDWR);
     }
     for (auto& worker : m_workers) worker.join();
-    m_workers.clear();
     if (m_timer.joinable()) m_timer.join();
+    m_workers.clear();
     for (Connection* connection : m_connections) {
         if (connection->ssl) SSL_free(connection->ssl);
         ::close(connection->fd);
