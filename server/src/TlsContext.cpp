@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 
+#include <algorithm>
 #include <string>
 
 namespace zeko::server {
@@ -10,6 +11,9 @@ Result<TlsContext> MakeServerTlsContext(const std::filesystem::path& certificate
     TlsContext context(SSL_CTX_new(TLS_server_method()));
     if (!context) return Error{"cannot make a TLS context"};
     SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+    // Level 2 at the least (112-bit security: no RSA keys under 2048 bits, no export or RC4
+    // suites), also where the system's policy would allow less.
+    SSL_CTX_set_security_level(context.get(), std::max(2, SSL_CTX_get_security_level(context.get())));
     // Renegotiation asked for by a client costs the server a handshake each time, for nothing.
     SSL_CTX_set_options(context.get(), SSL_OP_NO_RENEGOTIATION | SSL_OP_NO_COMPRESSION | SSL_OP_CIPHER_SERVER_PREFERENCE);
     SSL_CTX_set_mode(context.get(), SSL_MODE_RELEASE_BUFFERS);

@@ -1,6 +1,6 @@
 #pragma once
-// The server's TLS settings in one place: certificate chain and key, TLS 1.2 at the least (set here
-// rather than left to the system's OpenSSL policy), no renegotiation.
+// The server's TLS settings in one place: certificate chain and key, TLS 1.2 and security level 2
+// at the least (set here rather than left to the system's OpenSSL policy), no renegotiation.
 #include <openssl/ssl.h>
 
 #include <filesystem>

@@ -231,7 +231,7 @@ TEST_F(Server, ExecutableKilledLeavesNoIndexAndCrashedLosesNoLogLine) {
     }
 }
 
-TEST_F(Server, ExecutableRefusesTlsBelow12WhateverTheSystemPolicy) {
+TEST_F(Server, ExecutableRefusesWeakTlsWhateverTheSystemPolicy) {
     WriteStandardContent();
     ASSERT_TRUE(MakeTestCertificate(m_folder.Path()));
     // A system policy that would let TLS 1.0 and 1.1 through.
@@ -250,6 +250,20 @@ TEST_F(Server, ExecutableRefusesTlsBelow12WhateverTheSystemPolicy) {
     kill(child.pid, SIGTERM);
     EXPECT_EQ(Wait(child.pid), 0);
     fclose(child.out);
+
+    // A key too weak for security level 2 is refused at the start, under that policy too.
+    const std::string weakKey = "openssl req -x509 -newkey rsa:1024 -nodes -days 2 -subj /CN=weak -keyout '" + (m_folder.Path() / "weak-key.pem").string() +
+                                "' -out '" + (m_folder.Path() / "weak-cert.pem").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(weakKey.c_str()), 0);
+    child = Spawn({"serve", "--content", Content().string(), "--port", "0", "--index", ":memory:", "--quiet", "--tls-cert",
+                   (m_folder.Path() / "weak-cert.pem").string(), "--tls-key", (m_folder.Path() / "weak-key.pem").string()},
+                  m_folder.Path() / "weak.log", {{"OPENSSL_CONF", weak.string()}});
+    const std::string served = ReadBase(child.out);
+    if (!served.empty()) kill(child.pid, SIGTERM);
+    EXPECT_TRUE(served.empty()) << "served with a 1024-bit key on " << served;
+    fclose(child.out);
+    EXPECT_EQ(Wait(child.pid), served.empty() ? 1 : 0);
+    EXPECT_NE(ReadFile(m_folder.Path() / "weak.log").find("cannot load the TLS certificate"), std::string::npos);
 }
 
 } // namespace zeko::server::test
