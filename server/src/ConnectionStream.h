@@ -31,6 +31,7 @@ struct Connection {
     // the head goes on, and the length the whole request takes once its head is known (0: not yet).
     size_t headSearchFrom = 0;
     size_t awaiting = 0;
+    bool undrained = false;  // the last receive stopped at the request cap, not at an empty socket
     bool lingering = false;  // answered and closing: what still arrives is read and dropped
     std::chrono::steady_clock::time_point lingerUntil;
     std::atomic<bool> busy{false};

@@ -226,7 +226,10 @@ void HttpFrontEnd::Accept() {
             std::lock_guard lock(m_connectionsMutex);
             m_connections.insert(connection);
         }
-        epoll_event event{EPOLLIN | EPOLLONESHOT, {.ptr = connection}};
+        // Edge-triggered and left armed: a connection costs no system call to wait again. Whoever
+        // handles an event reads until the socket is empty (or the request cap is reached, see
+        // Serve), so every byte that arrives later raises a new event.
+        epoll_event event{EPOLLIN | EPOLLOUT | EPOLLET, {.ptr = connection}};
         ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
     }
     epoll_event listenEvent{EPOLLIN | EPOLLONESHOT, {.ptr = nullptr}};
@@ -249,23 +252,15 @@ void HttpFrontEnd::OnEvent(Connection& connection) {
     }
 }
 
-// Re-arms the connection while this thread still holds it, so that it is never armed by a thread
-// that no longer owns it (its descriptor may be another connection's by then).
-bool HttpFrontEnd::Arm(Connection& connection, bool forWriting) {
-    epoll_event event{static_cast<std::uint32_t>((forWriting ? EPOLLOUT : EPOLLIN) | EPOLLONESHOT), {.ptr = &connection}};
-    ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, connection.fd, &event);
-    return true;
-}
-
 // Returns false when the connection has been closed.
 bool HttpFrontEnd::Handle(Connection& connection) {
     if (connection.lingering) {
-        std::array<char, kReceiveChunk> drop{};
+        thread_local std::array<char, kReceiveChunk> drop;
         while (true) {
             const ssize_t n = ::recv(connection.fd, drop.data(), drop.size(), MSG_DONTWAIT);
             if (n > 0) continue;
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Arm(connection, false);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
             return Close(connection);
         }
     }
@@ -274,8 +269,8 @@ bool HttpFrontEnd::Handle(Connection& connection) {
         const int result = SSL_do_handshake(connection.ssl);
         if (result != 1) {
             const int error = SSL_get_error(connection.ssl, result);
-            if (error == SSL_ERROR_WANT_READ) return Arm(connection, false);
-            if (error == SSL_ERROR_WANT_WRITE) return Arm(connection, true);
+            if (error == SSL_ERROR_WANT_READ) return true;
+            if (error == SSL_ERROR_WANT_WRITE) return true;
             return Close(connection);
         }
         connection.handshakeDone = true;
@@ -288,8 +283,13 @@ bool HttpFrontEnd::Handle(Connection& connection) {
 bool HttpFrontEnd::Receive(Connection& connection) {
     // Enough for a whole request of the largest kind; more is not read until it has been served.
     const size_t cap = m_options.limits.maxHead + 2 * m_options.limits.maxBody + kReceiveChunk;
-    std::array<char, kReceiveChunk> chunk{};
-    while (connection.input.size() < cap) {
+    thread_local std::array<char, kReceiveChunk> chunk;
+    connection.undrained = false;
+    while (true) {
+        if (connection.input.size() >= cap) {
+            connection.undrained = true;
+            break;
+        }
         ssize_t n;
         if (connection.ssl) {
             ERR_clear_error();
@@ -297,7 +297,7 @@ bool HttpFrontEnd::Receive(Connection& connection) {
             if (got <= 0) {
                 const int error = SSL_get_error(connection.ssl, got);
                 if (error == SSL_ERROR_WANT_READ) break;
-                if (error == SSL_ERROR_WANT_WRITE) return Arm(connection, true);
+                if (error == SSL_ERROR_WANT_WRITE) return true;
                 return Close(connection);
             }
             n = got;
@@ -312,24 +312,24 @@ bool HttpFrontEnd::Receive(Connection& connection) {
             connection.receivingSince = Clock::now();
         }
         connection.input.append(chunk.data(), static_cast<size_t>(n));
-        // A short read has emptied the socket (a TLS read, the record buffered): asking again
-        // would cost a system call to hear EAGAIN. Bytes that come later raise a new event.
-        if (static_cast<size_t>(n) < chunk.size() && (!connection.ssl || SSL_pending(connection.ssl) == 0)) break;
+        // A short plain read has emptied the socket: asking again would cost a system call to hear
+        // EAGAIN. (A TLS read returns one record, however many wait in the socket.)
+        if (!connection.ssl && static_cast<size_t>(n) < chunk.size()) break;
     }
     return Dispatch(connection);
 }
 
 // Serves a complete request, refuses a bad one, or waits for more.
 bool HttpFrontEnd::Dispatch(Connection& connection) {
-    if (connection.input.empty()) return Arm(connection, false);
-    if (connection.awaiting > connection.input.size()) return Arm(connection, false);
+    if (connection.input.empty()) return true;
+    if (connection.awaiting > connection.input.size()) return true;
     if (connection.awaiting == 0) {
         const std::string_view input = connection.input;
         const size_t from = connection.headSearchFrom;
         if (input.find("\r\n\r\n", from > 3 ? from - 3 : 0) == std::string_view::npos) {
             connection.headSearchFrom = input.size();
             if (input.size() > m_options.limits.maxHead) return Refuse(connection, 431);
-            return Arm(connection, false);
+            return true;
         }
     }
     const Frame frame = FrameRequest(connection.input, m_options.limits);
@@ -345,7 +345,7 @@ bool HttpFrontEnd::Dispatch(Connection& connection) {
             SendNow(connection, "HTTP/1.1 100 Continue\r\n\r\n");
             connection.continueSent = true;
         }
-        return Arm(connection, false);
+        return true;
     }
     return Serve(connection);
 }
@@ -365,7 +365,7 @@ bool HttpFrontEnd::Linger(Connection& connection) {
         (void)SSL_shutdown(connection.ssl);
     }
     ::shutdown(connection.fd, SHUT_WR);
-    return Arm(connection, false);
+    return true;
 }
 
 bool HttpFrontEnd::Close(Connection& connection) {
@@ -452,12 +452,14 @@ bool HttpFrontEnd::Serve(Connection& connection) {
         if (!ok || closed || closeAfter) return Linger(connection);
     }
     if (m_stopping) return Close(connection);
+    // Reading stopped at the cap with bytes left in the socket: no event will say so.
+    if (connection.undrained) return Receive(connection);
     const auto now = Clock::now();
     connection.receiving = !connection.input.empty();
     connection.receivingSince = now;
     connection.idleSince = now;
     if (!connection.input.empty()) return Dispatch(connection);
-    return Arm(connection, false);
+    return true;
 }
 
 } // namespace zeko::server

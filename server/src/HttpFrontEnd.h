@@ -63,7 +63,6 @@ private:
     bool Refuse(Connection& connection, int status);
     bool Linger(Connection& connection);
     bool Close(Connection& connection);
-    bool Arm(Connection& connection, bool forWriting);
     void Sweep();
     void FreeClosed();
 
