@@ -180,6 +180,10 @@ void HttpFrontEnd::TimerLoop() {
         std::this_thread::sleep_for(kSweepEvery);
         Sweep();
         FreeClosed();
+        if (m_acceptPaused.exchange(false)) {
+            epoll_event listenEvent{EPOLLIN | EPOLLONESHOT, {.ptr = nullptr}};
+            ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, m_listen, &listenEvent);
+        }
     }
 }
 
@@ -188,7 +192,13 @@ void HttpFrontEnd::Accept() {
         const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            break;  // EAGAIN, or out of file handles: the rest wait in the backlog
+            // Out of file handles: the listening socket would report the same connection again
+            // at once, so the timer thread listens again on its next round.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                m_acceptPaused = true;
+                return;
+            }
+            break;  // EAGAIN: the backlog is empty
         }
         bool full;
         {

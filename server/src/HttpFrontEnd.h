@@ -71,6 +71,7 @@ private:
     int m_epoll = -1;
     int m_wake = -1;
     std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_acceptPaused{false};
     std::vector<std::thread> m_workers;
     std::thread m_timer;
 

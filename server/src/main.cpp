@@ -1,10 +1,12 @@
 // zeko-server: serves a content folder over the content protocol (see server/README.md).
 #include <CLI/CLI.hpp>
+#include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <pthread.h>
 
 #include "BufferedLogSink.h"
 #include "ContentLoader.h"
@@ -100,6 +102,13 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     zeko::server::BufferedLogSink::WriteOutOnFatalSignals();
 
+    // Every connection takes a file handle: the usual soft limit of 1,024 would run out long
+    // before --max-connections.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, std::max<rlim_t>(files.rlim_cur, options.maxConnections + 256));
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     auto server = ContentServer::Create(options);
     if (!server) {
         std::cerr << "zeko-server: " << zeko::server::LogSafe(server.error()) << "\n";

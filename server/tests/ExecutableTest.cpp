@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <openssl/ssl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@ struct Child {
 
 // Starts the executable with its stdout on a pipe; stderr stays the test's unless a file is given.
 Child Spawn(const std::vector<std::string>& args, const std::filesystem::path& errorFile = {},
-            const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+            const std::vector<std::pair<std::string, std::string>>& environment = {}, rlim_t maxFiles = 0) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     const pid_t pid = fork();
@@ -35,6 +36,10 @@ Child Spawn(const std::vector<std::string>& args, const std::filesystem::path& e
             dup2(fd, STDERR_FILENO);
         }
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+        if (maxFiles) {
+            const rlimit files{maxFiles, maxFiles};
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
@@ -264,6 +269,41 @@ TEST_F(Server, ExecutableRefusesWeakTlsWhateverTheSystemPolicy) {
     fclose(child.out);
     EXPECT_EQ(Wait(child.pid), served.empty() ? 1 : 0);
     EXPECT_NE(ReadFile(m_folder.Path() / "weak.log").find("cannot load the TLS certificate"), std::string::npos);
+}
+
+TEST_F(Server, ExecutableOutOfFileHandlesWaitsAndServesAgain) {
+    WriteStandardContent();
+    Child child = Spawn({"serve", "--content", Content().string(), "--port", "0", "--index", ":memory:", "--quiet", "--threads", "4"}, {}, {}, 128);
+    ASSERT_GT(child.pid, 0);
+    const std::string base = ReadBase(child.out);
+    ASSERT_FALSE(base.empty());
+    const int port = std::atoi(base.substr(base.rfind(':') + 1).c_str());
+    const auto cpuSeconds = [&] {
+        std::ifstream stat("/proc/" + std::to_string(child.pid) + "/stat");
+        std::string field;
+        for (int i = 1; i < 14 && stat >> field;) ++i;  // fields 14 and 15: user and system ticks
+        long user = 0, system = 0;
+        stat >> user >> system;
+        return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    };
+    {
+        std::vector<std::unique_ptr<RawConnection>> flood;
+        for (int i = 0; i < 200; ++i) flood.push_back(std::make_unique<RawConnection>(port));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const double before = cpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // A listening socket that keeps reporting a connection it cannot take would spin a worker.
+        EXPECT_LT(cpuSeconds() - before, 0.5) << "the server spins while out of file handles";
+    }
+    bool served = false;
+    for (int i = 0; i < 50 && !served; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        served = m_http.Get(base + "/" + std::string(kToken) + "/376/122/targets/T1.jpg").status == 200;
+    }
+    EXPECT_TRUE(served) << "the connections waiting in the backlog are taken once handles are free";
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(Wait(child.pid), 0);
+    fclose(child.out);
 }
 
 } // namespace zeko::server::test
