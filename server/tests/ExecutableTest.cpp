@@ -272,6 +272,9 @@ TEST_F(Server, ExecutableRefusesWeakTlsWhateverTheSystemPolicy) {
 }
 
 TEST_F(Server, ExecutableOutOfFileHandlesWaitsAndServesAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime fails on its own without file handles";
+#endif
     WriteStandardContent();
     Child child = Spawn({"serve", "--content", Content().string(), "--port", "0", "--index", ":memory:", "--quiet", "--threads", "4"}, {}, {}, 128);
     ASSERT_GT(child.pid, 0);
