@@ -189,6 +189,24 @@ TEST_P(HostileClients, SlowClientsHoldNoWorkerAndMissTheirDeadline) {
     dribble.join();
 }
 
+TEST_P(HostileClients, SilentOrStalledConnectionsAreClosed) {
+    ServerOptions options = HostileOptions();
+    options.headTimeout = 300ms;
+    Start(options);
+    RawConnection silent(Port());          // never sends a byte (nor, on TLS, a handshake)
+    RawConnection stalled(Port());
+    stalled.Send(std::string("\x16\x03\x01", 3));  // the first bytes of a TLS record, or of a head
+    ASSERT_TRUE(silent.Connected() && stalled.Connected());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(silent.ClosedByServer()) << "closed with no answer";
+    if (Tls()) {
+        EXPECT_TRUE(stalled.ClosedByServer()) << "no 408 into a handshake";
+    } else {
+        EXPECT_EQ(stalled.Read().status, 408);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s) << "closed by the deadlines, not by the client giving up";
+}
+
 TEST_P(HostileClients, StopEndsEveryConnectionAtOnce) {
     ServerOptions options = HostileOptions();
     options.keepAliveTimeout = 30s;
