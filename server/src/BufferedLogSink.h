@@ -1,7 +1,8 @@
 #pragma once
 // The server's log sink: lines gather in memory and go out in one write when the buffer fills,
 // a warning or error comes, a quarter second passes or the server stops, instead of one write
-// (under one lock shared by every worker) for every request line.
+// (under one lock shared by every worker) for every request line. Every message is made safe for
+// a terminal first (LogSafe): what a client sends cannot forge log lines.
 #include <spdlog/sinks/base_sink.h>
 
 #include <chrono>
@@ -20,6 +21,10 @@ public:
     ~BufferedLogSink() override;
     BufferedLogSink(const BufferedLogSink&) = delete;
     BufferedLogSink& operator=(const BufferedLogSink&) = delete;
+
+    // For the executable: on SIGSEGV, SIGBUS, SIGILL, SIGFPE or SIGABRT every sink writes what it
+    // holds before the process dies, so the lines before a crash are not lost with it.
+    static void WriteOutOnFatalSignals();
 
 protected:
     void sink_it_(const spdlog::details::log_msg& message) override;

@@ -4,6 +4,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 #include <unordered_set>
@@ -405,6 +406,7 @@ private:
         if (!root.IsDefined() || root.IsNull()) return;
         doc.CheckKeys(root, "", {"targets", "routes", "categories"});
         std::set<std::string> seen;
+        std::set<std::string> folds;
         doc.List(root, "targets", "", [&](const YAML::Node& item, const std::string& field) {
             doc.CheckKeys(item, field, {"id", "features", "opens", "previewUploaded", "audioPictureUploaded", "title", "description",
                                         "published", "home", "homePicture", "about", "person", "pdfList", "place", "secret", "links",
@@ -413,7 +415,14 @@ private:
             t.field = field;
             t.node = item;
             t.target.id = doc.Id(item, "id", field);
-            if (!seen.insert(t.target.id).second) doc.Fail(item["id"], field + ".id", "target '" + t.target.id + "' given twice");
+            // The app keeps a target's control line as targets/<id>.txt beside its own
+            // targets/TimeStampInfo.txt, in a folder that may ignore case (Android's shared
+            // storage): ids that differ in case only, or that name that file, would overwrite it.
+            std::string folded = t.target.id;
+            std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (folded == "timestampinfo") doc.Fail(item["id"], field + ".id", "'" + t.target.id + "' is reserved: the app keeps targets/TimeStampInfo.txt itself");
+            if (!folds.insert(folded).second) doc.Fail(item["id"], field + ".id", "target '" + t.target.id + "' given twice (ids that differ in case only are the same)");
+            seen.insert(t.target.id);
             if (item["features"].IsDefined() && !item["features"].IsNull()) {
                 doc.List(item, "features", field, [&](const YAML::Node& f, const std::string& ff) {
                     const std::string name = doc.Value(f, ff, true);

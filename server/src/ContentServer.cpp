@@ -13,16 +13,18 @@
 
 #include "Answers.h"
 #include "BufferedLogSink.h"
+#include "ByteRange.h"
 #include "ConnectionStream.h"
 #include "ContentLoader.h"
 #include "FileHash.h"
 #include "FileIndex.h"
 #include "Form.h"
+#include "HttpFrontEnd.h"
 #include "Paths.h"
-#include "PlainHttpServer.h"
 #include "RequestTable.h"
 #include "SearchIndex.h"
 #include "TextRules.h"
+#include "TlsContext.h"
 
 namespace zeko::server {
 
@@ -39,6 +41,26 @@ bool IsLoopbackHost(const std::string& host) {
 
 bool IsLoopbackPeer(const std::string& address) {
     return address == "::1" || address.rfind("127.", 0) == 0 || address.rfind("::ffff:127.", 0) == 0;
+}
+
+// A Host header that names this machine's loopback ("127.0.0.1:8080", "localhost", "[::1]:8080").
+// Anything else reaching a loopback socket comes from a name that was made to point here (DNS
+// rebinding).
+bool IsLoopbackHostHeader(std::string_view host) {
+    if (host.empty()) return false;
+    if (host.front() == '[') {
+        const size_t close = host.find(']');
+        if (close == std::string_view::npos) return false;
+        const std::string_view rest = host.substr(close + 1);
+        if (!rest.empty() && (rest.front() != ':' || rest.find_first_not_of("0123456789", 1) != std::string_view::npos)) return false;
+        return host.substr(1, close - 1) == "::1";
+    }
+    const size_t colon = host.find(':');
+    const std::string_view name = host.substr(0, colon);
+    if (colon != std::string_view::npos && host.find_first_not_of("0123456789", colon + 1) != std::string_view::npos) return false;
+    if (name == "localhost") return true;
+    if (name.rfind("127.", 0) != 0) return false;
+    return name.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
 std::string ContentType(std::string_view path) {
@@ -77,6 +99,10 @@ std::uint64_t NextGeneration() {
 struct RequestLog {
     std::chrono::steady_clock::time_point started;
     std::string_view requestClass = "-";  // names of static storage only
+    // The Range header, which the front end takes out of the request (httplib's own range code
+    // has no bounds checks), for the file handler to answer.
+    bool hasRange = false;
+    std::string range;
 };
 thread_local RequestLog t_requestLog;
 
@@ -96,8 +122,8 @@ struct ContentServer::Impl {
     std::atomic<std::uint64_t> generation{0};
     std::mutex rescanMutex;
 
-    std::unique_ptr<httplib::Server> http;
-    std::thread listenThread;
+    TlsContext tlsContext;
+    std::unique_ptr<HttpFrontEnd> http;
     std::thread rescanThread;
     int port = 0;
     bool tls = false;
@@ -176,12 +202,12 @@ struct ContentServer::Impl {
         });
     }
 
-    void HandleControl(const httplib::Request& req, httplib::Response& res) {
+    void HandleControl(const httplib::Request& req, const std::string& body, httplib::Response& res) {
         t_requestLog.requestClass = "control";
         if (req.path != "/") return Plain(res, 404, "not found");
         const size_t question = req.target.find('?');
         const std::string_view query = question == std::string::npos ? std::string_view{} : std::string_view(req.target).substr(question + 1);
-        auto queryFields = ParseForm(query);
+        auto queryFields = ParseForm(query, 2);
         if (!queryFields) return Plain(res, 400, queryFields.error());
         std::string module, requestClass;
         for (const auto& field : *queryFields) {
@@ -195,8 +221,8 @@ struct ContentServer::Impl {
 
         const std::string type = req.get_header_value("Content-Type");
         if (!type.empty() && type.rfind("application/x-www-form-urlencoded", 0) != 0) return Plain(res, 400, "the body must be an HTML form");
-        if (!IsValidUtf8(req.body)) return Plain(res, 400, "the body is not UTF-8");
-        auto form = ParseForm(req.body);
+        if (!IsValidUtf8(body)) return Plain(res, 400, "the body is not UTF-8");
+        auto form = ParseForm(body, MaxFormFields());
         if (!form) return Plain(res, 400, form.error());
         if (std::string problem = CheckForm(*kind, *form); !problem.empty()) return Plain(res, 400, problem);
 
@@ -275,21 +301,14 @@ struct ContentServer::Impl {
         if (fault.kind == FaultAction::Kind::Status) return AnswerFault(fault, res, {}, {});
 
         const std::string type = ContentType(file->path);
+        const bool cut = fault.kind == FaultAction::Kind::Cut;
         if (file->cls == FileClass::Text) {
             // Served as the app writes an inline text: UTF-8 with a byte-order mark.
             std::string body = std::string(kByteOrderMark) + file->text;
-            if (fault.kind == FaultAction::Kind::Cut) return AnswerFault(fault, res, std::move(body), type);
-            res.set_content(std::move(body), type);
-            return;
+            if (cut) return AnswerFault(fault, res, std::move(body), type);
+            return ServeBytes(req, res, std::make_shared<const std::string>(std::move(body)), type);
         }
-        const bool cut = fault.kind == FaultAction::Kind::Cut;
-        if (file->bytes && !cut) {
-            // A small file read by the scan: no file system call, and the bytes are those the index hashed.
-            res.set_content_provider(file->bytes->size(), type, [bytes = file->bytes](size_t offset, size_t length, httplib::DataSink& sink) {
-                return sink.write(bytes->data() + offset, length);
-            });
-            return;
-        }
+        if (file->bytes && !cut) return ServeBytes(req, res, file->bytes, type);
         const int fd = ::open(file->absolute.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) return Plain(res, 404, "not found");
         struct stat st {};
@@ -298,19 +317,29 @@ struct ContentServer::Impl {
             return Plain(res, 404, "not found");
         }
         const auto size = static_cast<size_t>(st.st_size);
+        // A cut announces the whole file and sends its first half, whatever range was asked for.
+        const ByteRange range = cut ? ByteRange{} : Range(req, res, size);
+        if (range.kind == ByteRange::Kind::Unsatisfiable) {
+            ::close(fd);
+            return;
+        }
+        const size_t from = range.kind == ByteRange::Kind::Part ? range.first : 0;
+        const size_t length = range.kind == ByteRange::Kind::Part ? range.length : size;
         res.set_content_provider(
-            size, type,
-            [fd, size, cut](size_t offset, size_t length, httplib::DataSink& sink) {
-                const size_t end = cut ? std::min(offset + length, size / 2) : offset + length;
-                if (ConnectionStream* connection = ConnectionStream::Current(); connection && end > offset) {
-                    connection->SendFileOnNextWrite(fd, static_cast<off_t>(offset), end - offset);
+            length, type.c_str(),
+            [fd, from, length, cut](size_t offset, size_t count, httplib::DataSink& sink) {
+                // httplib asks for pieces of [0, length); anything else is refused, never read.
+                if (offset > length || count > length - offset) return false;
+                const size_t end = cut ? std::min(offset + count, length / 2) : offset + count;
+                if (ConnectionStream* connection = ConnectionStream::Current(); connection && connection->CanSendFile() && end > offset) {
+                    connection->SendFileOnNextWrite(fd, static_cast<off_t>(from + offset), end - offset);
                     return sink.write(nullptr, end - offset) && !cut;
                 }
                 // One buffer per worker thread: a fresh one per answer costs more than the copy.
                 thread_local const std::unique_ptr<char[]> buffer(new char[kChunk]);
                 while (offset < end) {
                     const size_t want = std::min(kChunk, end - offset);
-                    const ssize_t n = ::pread(fd, buffer.get(), want, static_cast<off_t>(offset));
+                    const ssize_t n = ::pread(fd, buffer.get(), want, static_cast<off_t>(from + offset));
                     if (n <= 0) return false;
                     if (!sink.write(buffer.get(), static_cast<size_t>(n))) return false;
                     offset += static_cast<size_t>(n);
@@ -320,10 +349,50 @@ struct ContentServer::Impl {
             [fd](bool) { ::close(fd); });
     }
 
-    void HandleAdmin(const httplib::Request& req, httplib::Response& res) {
+    // The request's Range against a file of size: sets the 206 or 416 status and headers.
+    static ByteRange Range(const httplib::Request& req, httplib::Response& res, size_t size) {
+        res.set_header("Accept-Ranges", "bytes");
+        if (!t_requestLog.hasRange || (req.method != "GET" && req.method != "HEAD")) return {};
+        const ByteRange range = ResolveRange(t_requestLog.range, size);
+        if (range.kind == ByteRange::Kind::Unsatisfiable) {
+            res.set_header("Content-Range", "bytes */" + std::to_string(size));
+            Plain(res, 416, "range not satisfiable");
+        } else if (range.kind == ByteRange::Kind::Part) {
+            res.status = 206;
+            res.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" + std::to_string(range.first + range.length - 1) +
+                                                "/" + std::to_string(size));
+        }
+        return range;
+    }
+
+    // A file whose bytes are in memory: a small file read by the scan (no file system call, and
+    // the bytes are those the index hashed) or a text.
+    static void ServeBytes(const httplib::Request& req, httplib::Response& res, std::shared_ptr<const std::string> bytes, const std::string& type) {
+        const ByteRange range = Range(req, res, bytes->size());
+        if (range.kind == ByteRange::Kind::Unsatisfiable) return;
+        const size_t first = range.kind == ByteRange::Kind::Part ? range.first : 0;
+        const size_t length = range.kind == ByteRange::Kind::Part ? range.length : bytes->size();
+        res.set_content_provider(length, type.c_str(), [bytes = std::move(bytes), first, length](size_t offset, size_t count, httplib::DataSink& sink) {
+            if (offset > length || count > length - offset) return false;
+            return sink.write(bytes->data() + first + offset, count);
+        });
+    }
+
+    void HandleAdmin(const httplib::Request& req, const std::string& body, httplib::Response& res) {
         t_requestLog.requestClass = "admin";
         if (!options.adminEndpoint) return Plain(res, 404, "not found");
         if (!IsLoopbackPeer(req.remote_addr)) return Plain(res, 403, "the admin endpoint answers loopback clients only");
+        // A web page in a browser on this machine reaches loopback too: by a cross-site form (its
+        // Origin names another site) or by a name rebound to 127.0.0.1 (its Host is that name).
+        // A page can send neither a loopback Host nor, without a preflight, another content type.
+        const std::string host = req.get_header_value("Host");
+        if (!IsLoopbackHostHeader(host)) return Plain(res, 403, "the admin endpoint answers requests for a loopback host only");
+        if (req.has_header("Origin") && req.get_header_value("Origin") != (tls ? "https://" : "http://") + host) {
+            return Plain(res, 403, "the admin endpoint answers no cross-site requests");
+        }
+        if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0) {
+            return Plain(res, 415, "the admin endpoint takes HTML forms only");
+        }
         if (req.path == "/_zeko/rescan") {
             auto report = Scan();
             if (!report) return Plain(res, 409, report.error());
@@ -331,7 +400,7 @@ struct ContentServer::Impl {
                                        " deleted " + std::to_string(report->deleted));
         }
         if (req.path != "/_zeko/faults") return Plain(res, 404, "not found");
-        auto form = ParseForm(req.body);
+        auto form = ParseForm(body, 5);
         if (!form) return Plain(res, 400, form.error());
         std::string mode, cls, status = "500", ms = "0", n = "0";
         for (const auto& f : *form) {
@@ -355,38 +424,58 @@ struct ContentServer::Impl {
     }
 
     Result<void> Start() {
+        FrontEndOptions frontEnd;
         if (!options.tlsCertFile.empty() || !options.tlsKeyFile.empty()) {
             if (options.tlsCertFile.empty() || options.tlsKeyFile.empty()) return Error{"TLS needs both a certificate and a key"};
-            auto server = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(), options.tlsKeyFile.c_str());
-            if (!server->is_valid()) return Error{"cannot load the TLS certificate " + options.tlsCertFile.string() + " or key " + options.tlsKeyFile.string()};
-            http = std::move(server);
+            auto context = MakeServerTlsContext(options.tlsCertFile, options.tlsKeyFile);
+            if (!context) return Error{context.error()};
+            tlsContext = std::move(*context);
+            frontEnd.tls = tlsContext.get();
             tls = true;
-        } else {
-            if (!IsLoopbackHost(options.host) && !options.allowPlainHttpOnAnyHost) {
-                return Error{"plain HTTP is for loopback hosts only; give --tls-cert and --tls-key to serve " + options.host};
-            }
-            http = std::make_unique<PlainHttpServer>();
-            // A plain connection waits for its next request in a blocking receive, whose time-out
-            // is the read time-out: so that is the keep-alive time-out here.
-            http->set_read_timeout(std::max<time_t>(1, options.keepAliveTimeout.count()));
+        } else if (!IsLoopbackHost(options.host) && !options.allowPlainHttpOnAnyHost) {
+            return Error{"plain HTTP is for loopback hosts only; give --tls-cert and --tls-key to serve " + options.host};
         }
-        const int threads = std::max(1, options.threads);
-        http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-        http->set_tcp_nodelay(true);
+        frontEnd.host = options.host;
+        frontEnd.port = options.port;
+        frontEnd.threads = std::max(1, options.threads);
+        frontEnd.headTimeout = options.headTimeout;
+        frontEnd.idleTimeout = std::max<std::chrono::milliseconds>(std::chrono::milliseconds(100), options.keepAliveTimeout);
+        frontEnd.maxConnections = std::max<size_t>(1, options.maxConnections);
+        frontEnd.limits.maxBody = kMaxBody;
+        http = std::make_unique<HttpFrontEnd>();
+        http->set_payload_max_length(kMaxBody);
+        // Only for the Keep-Alive header of answers: the front end closes idle connections itself.
         http->set_keep_alive_max_count(1'000'000);
         http->set_keep_alive_timeout(std::max<time_t>(1, options.keepAliveTimeout.count()));
-        http->set_payload_max_length(kMaxBody);
+        http->onRequest = [](const Frame& frame) {
+            t_requestLog.started = std::chrono::steady_clock::now();
+            t_requestLog.requestClass = "-";
+            t_requestLog.hasRange = frame.hasRange;
+            t_requestLog.range = frame.range;
+        };
+        if (options.logRequests) {
+            http->onRefused = [this](std::string_view method, std::string_view target, int status) {
+                log->info("{} {} class=- status={} bytes=0 ms=0.0", method, target, status);
+            };
+        }
         // Files are answered before routing: httplib reads no body for GET and HEAD, and its
         // route patterns are regular expressions matched against every path.
         http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            t_requestLog = RequestLog{std::chrono::steady_clock::now(), "-"};
             if (req.method != "GET" && req.method != "HEAD") return httplib::Server::HandlerResponse::Unhandled;
             HandleFile(req, res);
             return httplib::Server::HandlerResponse::Handled;
         });
-        http->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-            if (req.path.rfind("/_zeko/", 0) == 0) return HandleAdmin(req, res);
-            HandleControl(req, res);
+        // Bodies are read here rather than by httplib, which would parse form bodies itself and
+        // refuse those over 8 KiB; the one limit is the payload limit (413 past kMaxBody).
+        http->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+            std::string body;
+            const bool read = reader([&](const char* data, size_t length) {
+                body.append(data, length);
+                return body.size() <= kMaxBody;
+            });
+            if (!read) return Plain(res, res.status == 413 || body.size() > kMaxBody ? 413 : 400, "the body cannot be read or is too long");
+            if (req.path.rfind("/_zeko/", 0) == 0) return HandleAdmin(req, body, res);
+            HandleControl(req, body, res);
         });
         http->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr error) {
             try {
@@ -400,19 +489,14 @@ struct ContentServer::Impl {
             http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
                 const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_requestLog.started).count();
                 const size_t bytes = res.content_length_ ? res.content_length_ : res.body.size();
-                log->info("{} {} class={} status={} bytes={} ms={:.1f}", req.method, req.path, t_requestLog.requestClass, res.status, bytes, ms);
+                // A request httplib refused may have no method or path yet.
+                log->info("{} {} class={} status={} bytes={} ms={:.1f}", req.method.empty() ? "-" : req.method, req.path.empty() ? "-" : req.path,
+                          t_requestLog.requestClass, res.status, bytes, ms);
             });
         }
-        if (options.port == 0) {
-            port = http->bind_to_any_port(options.host);
-            if (port <= 0) return Error{"cannot bind to " + options.host};
-        } else {
-            if (!http->bind_to_port(options.host, options.port)) return Error{"cannot bind to " + options.host + ":" + std::to_string(options.port)};
-            port = options.port;
-        }
-        listenThread = std::thread([this] { http->listen_after_bind(); });
-        // Stop() before the listen loop runs would be lost, so Start returns only once it serves.
-        while (!http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        auto bound = http->Start(frontEnd);
+        if (!bound) return Error{bound.error()};
+        port = *bound;
         if (options.rescanInterval.count() > 0) {
             rescanThread = std::thread([this] {
                 std::unique_lock lock(stopMutex);
@@ -437,8 +521,7 @@ struct ContentServer::Impl {
             stopping = true;
         }
         stopSignal.notify_all();
-        if (http) http->stop();
-        if (listenThread.joinable()) listenThread.join();
+        if (http) http->Stop();
         if (rescanThread.joinable()) rescanThread.join();
         log->flush();
     }

@@ -1,9 +1,12 @@
 #include "Database.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
+
+#include <thread>
 
 namespace zeko::server {
 
@@ -63,8 +66,11 @@ Database::Lease::~Lease() {
         m_db.m_writerMutex.unlock();
         return;
     }
-    std::lock_guard lock(m_db.m_poolMutex);
-    m_db.m_idle.emplace_back(m_connection);
+    {
+        std::lock_guard lock(m_db.m_poolMutex);
+        m_db.m_idle.emplace_back(m_connection);
+    }
+    m_db.m_poolSignal.notify_one();
 }
 
 Statement Database::Lease::Prepare(const char* sql) {
@@ -100,22 +106,56 @@ Result<std::unique_ptr<Database::Connection>> Database::Connect() {
 Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
     std::unique_ptr<Database> database(new Database());
     database->m_path = path;
+    std::string folder;
     if (path == ":memory:") {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zeko-server-index-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0) return Error{"cannot make a temporary index file"};
-        ::close(fd);
-        database->m_path = pattern;
+        // A private folder, so that nothing else can take the names once they are unlinked.
+        folder = (std::filesystem::temp_directory_path() / "zeko-server-index-XXXXXX").string();
+        if (!mkdtemp(folder.data())) return Error{"cannot make a temporary index folder"};
+        database->m_path = folder + "/index.sqlite";
         database->m_temporary = true;
     }
+    const auto removeTemporary = [&] {
+        if (folder.empty()) return;
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    };
     auto writer = database->Connect();
-    if (!writer) return Error{writer.error()};
+    if (!writer) {
+        removeTemporary();
+        return Error{writer.error()};
+    }
     database->m_writer = std::move(*writer);
     char* message = nullptr;
     if (sqlite3_exec(database->m_writer->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : "unknown error";
         sqlite3_free(message);
+        removeTemporary();
         return Error{"index " + database->m_path + ": " + text};
+    }
+    if (database->m_temporary) {
+        // Every connection is opened now and has its write-ahead log and shared memory open;
+        // then the files are unlinked, so that a crash or a kill leaves nothing behind. Readers
+        // wait for a free connection instead of opening one (there is no name left to open).
+        // A database still empty has no write-ahead log a reader could open: write its header first.
+        if (sqlite3_exec(database->m_writer->db, "CREATE TABLE IF NOT EXISTS temporary_index(unused)", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            removeTemporary();
+            return Error{"index: cannot write the temporary index"};
+        }
+        const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 4u, 16u);
+        for (unsigned i = 0; i < readers; ++i) {
+            auto reader = database->Connect();
+            if (!reader) {
+                removeTemporary();
+                return Error{reader.error()};
+            }
+            if (sqlite3_exec((*reader)->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                removeTemporary();
+                return Error{"index: cannot read the temporary index"};
+            }
+            database->m_idle.push_back(std::move(*reader));
+        }
+        database->m_fixedPool = true;
+        removeTemporary();
     }
     return database;
 }
@@ -123,10 +163,6 @@ Result<std::unique_ptr<Database>> Database::Open(const std::string& path) {
 Database::~Database() {
     m_idle.clear();
     m_writer.reset();
-    if (m_temporary) {
-        std::error_code error;
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(m_path + suffix, error);
-    }
 }
 
 Database::Lease Database::Write() {
@@ -136,7 +172,8 @@ Database::Lease Database::Write() {
 
 Database::Lease Database::Read() {
     {
-        std::lock_guard lock(m_poolMutex);
+        std::unique_lock lock(m_poolMutex);
+        if (m_fixedPool) m_poolSignal.wait(lock, [&] { return !m_idle.empty(); });
         if (!m_idle.empty()) {
             Connection* connection = m_idle.back().release();
             m_idle.pop_back();

@@ -67,8 +67,9 @@ public:
         bool m_writer;
     };
 
-    // path ":memory:" keeps the index in a private temporary file that is removed with the
-    // database, so that readers can run side by side as with a real file.
+    // path ":memory:" keeps the index in a temporary file, unlinked once its connections are
+    // open, so that readers can run side by side as with a real file and nothing outlives the
+    // process.
     static Result<std::unique_ptr<Database>> Open(const std::string& path);
     ~Database();
 
@@ -87,6 +88,8 @@ private:
 
     std::string m_path;
     bool m_temporary = false;
+    bool m_fixedPool = false;  // readers are only those opened at the start
+    std::condition_variable m_poolSignal;
     std::unique_ptr<Connection> m_writer;
     std::mutex m_writerMutex;
     std::mutex m_poolMutex;

@@ -13,7 +13,8 @@ struct FormField {
     std::string value;
 };
 
-// Refuses malformed escapes, names or values that are not UTF-8, and doubled names.
-Result<std::vector<FormField>> ParseForm(std::string_view body);
+// Refuses malformed escapes, names or values that are not UTF-8, doubled names, and more than
+// maxFields fields (before decoding any of them).
+Result<std::vector<FormField>> ParseForm(std::string_view body, size_t maxFields);
 
 } // namespace zeko::server

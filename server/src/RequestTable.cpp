@@ -212,6 +212,19 @@ const RequestKind* FindRequestByShortName(std::string_view shortName) {
     return nullptr;
 }
 
+size_t MaxFormFields() {
+    static const size_t most = [] {
+        size_t n = 0;
+        for (const RequestKind& kind : Requests()) {
+            size_t variantMost = 0;
+            for (const RequestVariant& variant : kind.variants) variantMost = std::max(variantMost, variant.fields.size());
+            n = std::max(n, kind.fields.size() + variantMost);
+        }
+        return n;
+    }();
+    return most;
+}
+
 std::string CheckForm(const RequestKind& kind, const std::vector<FormField>& form) {
     std::vector<std::string_view> expected(kind.fields.begin(), kind.fields.end());
     if (!kind.variantField.empty()) {

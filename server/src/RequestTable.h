@@ -49,6 +49,9 @@ std::span<const RequestKind> Requests();
 const RequestKind* FindRequestByClass(std::string_view queryClass);
 const RequestKind* FindRequestByShortName(std::string_view shortName);
 
+// The most form fields any request has: a form with more is refused before it is looked at.
+size_t MaxFormFields();
+
 // Checks the form against its request kind: every required field present, no unknown field. Returns the
 // problem, or empty when the form fits.
 std::string CheckForm(const RequestKind& kind, const std::vector<FormField>& form);

@@ -1,13 +1,17 @@
 // zeko-server: serves a content folder over the content protocol (see server/README.md).
 #include <CLI/CLI.hpp>
+#include <pthread.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <pthread.h>
 
+#include "BufferedLogSink.h"
 #include "CheckMarkers.h"
 #include "ContentLoader.h"
+#include "LogText.h"
 #include "zeko/server/ContentServer.h"
 
 namespace {
@@ -27,16 +31,16 @@ bool SplitAssignment(const std::string& text, std::string& name, std::string& va
 int Check(const std::string& contentDir) {
     auto content = zeko::server::LoadContent(contentDir);
     if (!content) {
-        std::cerr << "zeko-server: " << content.error() << "\n";
+        std::cerr << "zeko-server: " << zeko::server::LogSafe(content.error()) << "\n";
         return 1;
     }
-    for (const auto& warning : content->warnings) std::cerr << "warning: " << warning << "\n";
+    for (const auto& warning : content->warnings) std::cerr << "warning: " << zeko::server::LogSafe(warning) << "\n";
     for (const auto& group : content->groups) {
         std::cout << "group " << group.id << ": " << group.topNews.size() << " top news, " << group.categories.size() << " room categories, "
                   << group.rooms.size() << " rooms, " << group.files.size() << " files\n";
         for (const auto& roomId : group.rooms) {
             const auto& room = *content->FindRoom(roomId);
-            std::cout << "  room " << room.account << "/" << room.id << " \"" << room.title << "\": " << room.targets.size() << " targets, "
+            std::cout << "  room " << room.account << "/" << room.id << " \"" << zeko::server::LogSafe(room.title) << "\": " << room.targets.size() << " targets, "
                       << room.contentRecords.size() << " content records, " << room.files.size() << " files\n";
         }
     }
@@ -66,7 +70,8 @@ int main(int argc, char** argv) {
     serve->add_option("--index", options.indexPath, "SQLite file of the file index, or :memory: (default: a file in $XDG_STATE_HOME/zeko-server)");
     serve->add_option("--rescan", rescanSeconds, "rescan the content folder every SECONDS (SIGHUP rescans at once)");
     serve->add_option("--path-token", options.pathToken, "name of the file folder in addresses")->capture_default_str();
-    serve->add_option("--threads", options.threads, "worker threads (each open connection holds one)")->capture_default_str();
+    serve->add_option("--threads", options.threads, "worker threads (each serves one complete request at a time)")->capture_default_str();
+    serve->add_option("--max-connections", options.maxConnections, "open connections at most (one more is answered 503)")->capture_default_str();
     int keepAlive = 5;
     serve->add_option("--keep-alive", keepAlive, "seconds an idle connection stays open")->capture_default_str();
     serve->add_flag("--admin", options.adminEndpoint, "enable POST /_zeko/faults and /_zeko/rescan for loopback clients");
@@ -101,10 +106,18 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    zeko::server::BufferedLogSink::WriteOutOnFatalSignals();
 
+    // Every connection takes a file handle: the usual soft limit of 1,024 would run out long
+    // before --max-connections.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, std::max<rlim_t>(files.rlim_cur, options.maxConnections + 256));
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     auto server = ContentServer::Create(options);
     if (!server) {
-        std::cerr << "zeko-server: " << server.error() << "\n";
+        std::cerr << "zeko-server: " << zeko::server::LogSafe(server.error()) << "\n";
         return 1;
     }
     auto& faults = (*server)->Faults();
@@ -137,7 +150,7 @@ int main(int argc, char** argv) {
         faults.FailNthFile(std::atoi(n.c_str()), status);
     }
     if (auto r = (*server)->Start(); !r) {
-        std::cerr << "zeko-server: " << r.error() << "\n";
+        std::cerr << "zeko-server: " << zeko::server::LogSafe(r.error()) << "\n";
         return 1;
     }
     std::printf("zeko-server: listening on %s/\n", (*server)->BaseUrl().c_str());

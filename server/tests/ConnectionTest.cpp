@@ -1,10 +1,5 @@
 // The HTTP connection as a client sees it on the wire: keep-alive, pipelining, requests in pieces,
 // 100-continue, HTTP/1.0, idle time-outs and a client that goes away, over a raw loopback socket.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -14,89 +9,8 @@ namespace zeko::server::test {
 
 namespace {
 
-struct Answer {
-    int status = 0;
-    std::string head;
-    std::string body;
-};
-
-// One client connection that reads answers framed by their Content-Length.
-class RawConnection {
-public:
-    explicit RawConnection(int port) {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        timeval timeout{5, 0};
-        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawConnection() { ::close(m_socket); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    bool Connected() const { return m_connected; }
-
-    void Send(const std::string& bytes) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::send(m_socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            done += static_cast<size_t>(n);
-        }
-    }
-
-    // The next answer; status 0 when the connection closed or went silent first.
-    Answer Read(bool head = false) {
-        Answer answer;
-        size_t end;
-        while ((end = m_pending.find("\r\n\r\n")) == std::string::npos) {
-            if (!Receive()) return answer;
-        }
-        answer.head = m_pending.substr(0, end + 4);
-        m_pending.erase(0, end + 4);
-        answer.status = std::atoi(answer.head.c_str() + answer.head.find(' ') + 1);
-        if (head) return answer;
-        size_t length = 0;
-        if (const size_t at = answer.head.find("Content-Length: "); at != std::string::npos) {
-            length = std::strtoul(answer.head.c_str() + at + 16, nullptr, 10);
-        }
-        while (m_pending.size() < length) {
-            if (!Receive()) return Answer{};
-        }
-        answer.body = m_pending.substr(0, length);
-        m_pending.erase(0, length);
-        return answer;
-    }
-
-    // True when the server closes the connection with nothing more sent.
-    bool ClosedByServer() { return m_pending.empty() && !Receive() && m_pending.empty(); }
-
-private:
-    bool Receive() {
-        char buffer[65536];
-        const ssize_t n = ::recv(m_socket, buffer, sizeof buffer, 0);
-        if (n <= 0) return false;
-        m_pending.append(buffer, static_cast<size_t>(n));
-        return true;
-    }
-
-    int m_socket = -1;
-    bool m_connected = false;
-    std::string m_pending;
-};
-
 std::string Get(const std::string& path, const std::string& extraHeaders = {}) {
     return "GET /" + std::string(kToken) + "/" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
-}
-
-// Bytes that differ at every offset, so a piece from the wrong place shows.
-std::string Pattern(size_t size) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('A' + (i * 7 + i / 251) % 26);
-    return bytes;
 }
 
 class ServerConnection : public Server {

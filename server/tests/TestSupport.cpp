@@ -1,6 +1,11 @@
 #include "TestSupport.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -19,6 +24,94 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
 
 HttpClient::HttpClient() : m_curl(curl_easy_init()) {}
 HttpClient::~HttpClient() { curl_easy_cleanup(static_cast<CURL*>(m_curl)); }
+
+RawConnection::RawConnection(int port, bool tls, int maxTlsVersion) {
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    timeval timeout{5, 0};
+    ::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    m_connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (!tls || !m_connected) return;
+    SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    m_tlsContext = context;
+    if (maxTlsVersion) {
+        // An old client: the test lowers its own policy so that only the server's can refuse it.
+        SSL_CTX_set_security_level(context, 0);
+        SSL_CTX_set_cipher_list(context, "DEFAULT:@SECLEVEL=0");
+        SSL_CTX_set_min_proto_version(context, 0);
+        SSL_CTX_set_max_proto_version(context, maxTlsVersion);
+    }
+    SSL* ssl = SSL_new(context);
+    m_tls = ssl;
+    SSL_set_fd(ssl, m_socket);
+    m_connected = SSL_connect(ssl) == 1;
+}
+
+RawConnection::~RawConnection() {
+    if (m_tls) SSL_free(static_cast<SSL*>(m_tls));
+    if (m_tlsContext) SSL_CTX_free(static_cast<SSL_CTX*>(m_tlsContext));
+    ::close(m_socket);
+}
+
+bool RawConnection::Send(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = m_tls ? SSL_write(static_cast<SSL*>(m_tls), bytes.data() + done, static_cast<int>(bytes.size() - done))
+                                : ::send(m_socket, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+Answer RawConnection::Read(bool head) {
+    Answer answer;
+    size_t end;
+    while ((end = m_pending.find("\r\n\r\n")) == std::string::npos) {
+        if (!Receive()) return answer;
+    }
+    answer.head = m_pending.substr(0, end + 4);
+    m_pending.erase(0, end + 4);
+    answer.status = std::atoi(answer.head.c_str() + answer.head.find(' ') + 1);
+    if (head) return answer;
+    size_t length = 0;
+    if (const size_t at = answer.head.find("Content-Length: "); at != std::string::npos) {
+        length = std::strtoul(answer.head.c_str() + at + 16, nullptr, 10);
+    }
+    while (m_pending.size() < length) {
+        if (!Receive()) return Answer{};
+    }
+    answer.body = m_pending.substr(0, length);
+    m_pending.erase(0, length);
+    return answer;
+}
+
+bool RawConnection::ClosedByServer() { return m_pending.empty() && !Receive() && m_pending.empty(); }
+
+bool RawConnection::Receive() {
+    char buffer[65536];
+    const ssize_t n = m_tls ? SSL_read(static_cast<SSL*>(m_tls), buffer, sizeof buffer) : ::recv(m_socket, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    m_pending.append(buffer, static_cast<size_t>(n));
+    return true;
+}
+
+std::string Pattern(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('A' + (i * 7 + i / 251) % 26);
+    return bytes;
+}
+
+bool MakeTestCertificate(const std::filesystem::path& dir) {
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=zeko-test"
+                                " -addext subjectAltName=IP:127.0.0.1,DNS:localhost"
+                                " -keyout '" + (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
 
 std::string FormBody(const FormFields& fields) {
     std::string body;

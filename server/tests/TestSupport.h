@@ -45,6 +45,39 @@ private:
 
 std::string FormBody(const FormFields& fields);
 
+struct Answer {
+    int status = 0;
+    std::string head;
+    std::string body;
+};
+
+// One client connection over a raw loopback socket (TLS without verification when asked), that
+// sends bytes as given and reads answers framed by their Content-Length.
+class RawConnection {
+public:
+    explicit RawConnection(int port, bool tls = false, int maxTlsVersion = 0);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool Connected() const { return m_connected; }
+    // False once the server has closed the connection or refuses bytes.
+    bool Send(const std::string& bytes);
+    // The next answer; status 0 when the connection closed or went silent first.
+    Answer Read(bool head = false);
+    // True when the server closes the connection with nothing more sent.
+    bool ClosedByServer();
+
+private:
+    bool Receive();
+
+    int m_socket = -1;
+    void* m_tlsContext = nullptr;
+    void* m_tls = nullptr;
+    bool m_connected = false;
+    std::string m_pending;
+};
+
 class TempFolder {
 public:
     TempFolder();
@@ -54,6 +87,13 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// Bytes that differ at every offset, so a piece from the wrong place shows.
+std::string Pattern(size_t size);
+
+// Makes a self-signed certificate and key (cert.pem, key.pem; SANs 127.0.0.1 and localhost) in
+// dir; false when openssl is missing.
+bool MakeTestCertificate(const std::filesystem::path& dir);
 
 inline constexpr std::string_view kToken = "Qm7TzLw40pHbVc1nRs8eYd";
 

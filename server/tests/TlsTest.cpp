@@ -7,21 +7,9 @@
 
 namespace zeko::server::test {
 
-namespace {
-
-// Makes a self-signed certificate and key in dir; false when openssl is missing.
-bool MakeCertificate(const std::filesystem::path& dir) {
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=zeko-test"
-                                " -addext subjectAltName=IP:127.0.0.1,DNS:localhost"
-                                " -keyout '" + (dir / "key.pem").string() + "' -out '" + (dir / "cert.pem").string() + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-} // namespace
-
 TEST_F(Server, TlsServesWithTheConfiguredCertificate) {
     WriteStandardContent();
-    ASSERT_TRUE(MakeCertificate(m_folder.Path())) << "openssl is needed to make the test certificate";
+    ASSERT_TRUE(MakeTestCertificate(m_folder.Path())) << "openssl is needed to make the test certificate";
     ServerOptions options = Options();
     options.tlsCertFile = m_folder.Path() / "cert.pem";
     options.tlsKeyFile = m_folder.Path() / "key.pem";

@@ -31,10 +31,15 @@ struct ServerOptions {
     std::string indexPath;
     std::chrono::seconds rescanInterval{0};  // 0: rescan only on request
     bool adminEndpoint = false;              // POST /_zeko/faults and /_zeko/rescan, loopback clients only
-    int threads = 128;                       // worker threads; each open keep-alive connection holds one
-    // How long an idle keep-alive connection stays open. Stop() waits for idle connections to
-    // time out, so this is also how long stopping can take.
+    int threads = 128;                       // worker threads; each serves one complete request at a time
+    // How long an idle keep-alive connection stays open.
     std::chrono::seconds keepAliveTimeout{1};
+    // A request must arrive whole (head and body, or the TLS handshake) within this time of its
+    // first byte, or it is answered 408 and the connection closed.
+    std::chrono::milliseconds headTimeout{10'000};
+    // Open connections at most; one more is answered 503 and closed. Every connection waiting
+    // for its request costs a buffer only, never a worker thread.
+    size_t maxConnections = 4096;
     bool logRequests = true;
     // Unix seconds "now", for change times and notifications; tests replace it.
     std::function<std::int64_t()> clock;
