@@ -29,8 +29,8 @@ TEST_F(SyncFirstStart, WritesTheFirstInstallFilesAndCountsConsentAsGranted) {
     EXPECT_FALSE(app->Find("PromptDownloadFilesPanel").activeSelf());
     EXPECT_TRUE(app->Find("DownloadPanel").activeInHierarchy());
     // The first-init request is out; on a fast machine the frame's resume passes may already have
-    // carried its answer on to the design request.
-    EXPECT_GE(app->sync().RequestsInFlight(), 1);
+    // carried its answer on, and the chain may be between two requests at the frame's end.
+    EXPECT_TRUE(app->sync().RequestsInFlight() >= 1 || app->sync().MultiAppRoomsCount == 1);
 
     ASSERT_TRUE(app->RunUntilReady());
     EXPECT_EQ(app->sync().MultiAppRoomsCount, 1);
