@@ -108,8 +108,10 @@ TEST_F(Server, ExecutableServesRescansOnHangUpAndStopsOnTerm) {
     const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     Write("groups/26/rooms/122/files/thumbs/T2.jpg", "thumb T2");
     kill(child.pid, SIGHUP);
+    // The standard content may have been written in the same second as `now`, so the list can
+    // hold other files before the rescan: wait for the new one itself.
     std::string changed;
-    for (int i = 0; i < 50 && changed.empty(); ++i) {
+    for (int i = 0; i < 50 && changed.find("thumbs/T2.jpg}") == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         changed = m_http.PostForm(base + "/?module=users&class=vantoARgoVelmorFilesUPDATEStreaming20",
                                   {{"TimeStampNEWUPDATE", std::to_string(now)}, {"roomID", "122"}}).body;
