@@ -9,7 +9,9 @@
 //   modal_window_frame.cpp       the seven per-frame checks and the open-request mailbox
 //   modal_window_rebuild.cpp     the rebuild after sync (media tables: media_table_build.h)
 //   modal_window_folders.cpp     folder listings
-//   modal_window_lists.cpp       category and route tiles, tabs, favourites slot, list openers
+//   modal_window_lists.cpp       category and route tiles, tabs, route panel
+//   modal_window_favourites.cpp  the favourites file's add and delete, slot 2, its panel
+//   modal_window_persons.cpp     opening the person list and a person
 //   modal_window_navigation.cpp  start and home panels, navigation bar, back navigation
 //   modal_window_menus.cpp       hamburger and kebab menus and their entries
 //   modal_window_scan.cpp        scan view and closing the viewer
@@ -499,6 +501,7 @@ public:
     // Opening a target (open_target.cpp, feature_bar.cpp, kebab_menu.cpp).
     void OnTargetFoundModalWindow(const std::string& id);
     void AddMyFavourites(const std::string& id, const std::string& title);
+    void DeleteFavorite(const std::string& id);
     // The feature preparations, in the order an open runs them. Text (text_panel.cpp); audio and
     // video (audio_panel.cpp, video_panel.cpp) come with the media panels.
     void PrepareText(int targetRow, const std::string& id);
@@ -568,6 +571,7 @@ private:
     void RebuildAfterSync();
     void BuildTargetIndex();
     void LoadFavouritesSlot(const std::string& favouritesText);
+    std::string FavouritesFile() const;
     void BuildListsByDesign();
     void BuildRouteTiles(bool rememberRouteId);
     void WriteAppVersionFile();
