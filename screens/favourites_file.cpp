@@ -1,5 +1,6 @@
 #include "screens/favourites_file.h"
 
+#include <filesystem>
 #include <unordered_set>
 
 #include "common/local_files.h"
@@ -63,7 +64,9 @@ std::string WithFavouriteDeleted(std::string_view text, std::string_view id, std
 }
 
 Result<std::string> ReadFavouritesFile(const std::string& path) {
-    if (!FileExists(path)) return std::string();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return std::string();
+    if (!FileExists(path)) return Error{"favourites: " + path + " is no file"};
     return ReadText(path);
 }
 

@@ -176,6 +176,8 @@ public:
     Text* RouteTargetThumbnailTextObjBackButton = nullptr;
     Image* RouteImageObjBackButton = nullptr;
     std::string strOpenPersonTargetPanelFilter;
+    // The list imprint or data protection was opened over ("FavoriteList", "PersonalList" or "").
+    std::string strTextPanelOpenedOver;
 
     // --- Viewer state that this controller's checks and close steps use.
     bool sound_plays = false;
@@ -473,6 +475,8 @@ public:
     void CloseDataProtectionPanel();
     void CloseImprintAndDataProtectionfromMyFavourites();
     void CloseImprintAndDataProtectionfromPerson();
+    // The close buttons of imprint and data protection: back to the list they were opened over.
+    void CloseTextPanel(Element* panel);
 
     // --- Lists (categories, routes, favourites, persons), as far as the rebuild and the navigation need them.
     void CreateCategoryTargetList();
@@ -584,6 +588,7 @@ private:
     void SetListHeightFromTiles(Element* list);
     void ShowNavigationImages(bool home, bool scan, bool person, bool favourites, bool map);
     void HideMapControls();
+    std::string ListUnderTextPanel() const;
     void StopPlayingSound();
     void DestroyChildren(Element* container);
     WindowedListShape ListShape() const;

@@ -44,7 +44,6 @@ void ModalWindow::AddMyFavourites(const std::string& id, const std::string& titl
     }
     auto now = ReadFavouritesFile(file);
     if (!now) LogError("favourites: " + now.error());
-    DestroyChildren(FavouritesContentField);
     LoadFavouritesSlot(now ? *now : std::string());
 }
 
@@ -62,7 +61,6 @@ void ModalWindow::DeleteFavorite(const std::string& id) {
         LogError("favourites: " + written.error());
         return;
     }
-    DestroyChildren(FavouritesContentField);
     LoadFavouritesSlot(text);
 
     // The viewer shows this target as a favourite: its item offers to add it again, with its title.
@@ -77,6 +75,9 @@ void ModalWindow::DeleteFavorite(const std::string& id) {
 void ModalWindow::LoadFavouritesSlot(const std::string& favouritesText) {
     WindowedListSlot& slot = slots[intFavoriteList];
     intPanel = intFavoriteList;
+    // Every load starts from no rows: a second rebuild in one session would otherwise show the
+    // favourites twice.
+    DestroyChildren(FavouritesContentField);
     ResetWindowedSlot(slot);
 
     const std::vector<std::string> ids = ReadFavouriteIds(favouritesText);
