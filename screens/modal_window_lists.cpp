@@ -1,8 +1,6 @@
-// The home lists (category and route tiles, their tabs), the route panel, the favourites slot and
-// the openers of the favourites and person lists, as far as the rebuild and the navigation use
-// them.
+// The home lists (category and route tiles, their tabs) and the route panel, as far as the rebuild
+// and the navigation use them. The favourites and the person list have files of their own.
 #include <cmath>
-#include <unordered_map>
 
 #include "common/local_files.h"
 #include "common/confined_path.h"
@@ -12,15 +10,10 @@
 #include "engine/services.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_layout.h"
-#include "engine/ui_misc.h"
 #include "engine/ui_scroll.h"
-#include "multiroom/panel_multi_app.h"
-#include "screens/date_text.h"
 #include "screens/list_tiles.h"
 #include "screens/modal_window.h"
-#include "screens/person_target_panel.h"
 #include "screens/screen_helpers.h"
-#include "screens/video_player_control.h"
 #include "sync/prepare_target_features.h"
 
 namespace zeko {
