@@ -121,6 +121,8 @@ void PersonTargetPanel::GetPersonList(const std::string& filter) {
         if (Text* label = LabelOf(selected, 1)) label->fontStyle = FontStyle::Bold;
     }
     DestroyChildrenOf(PersonTargetContent);
+    // Another letter's list starts at its top, as the list does when it is opened.
+    if (PersonTargetContent) PersonTargetContent->rt.anchoredPosition = {0, 0};
     GetPersonListFromLocalControl(filter);
 }
 

@@ -17,6 +17,7 @@ TEST_F(DownloadLayer, GoesWhenTheRebuildCompletesWhateverListsTheDesignSwitchesO
         Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Amphore", true)});
         EXPECT_TRUE(modal->ReadyFilesModalWindows);
         EXPECT_FALSE(E("DownloadPanelMultiApp").activeSelf()) << "Themen " << themes << " Routhe " << routes;
+        EXPECT_TRUE(E("HomePanel").activeInHierarchy()) << "Themen " << themes << " Routhe " << routes;
     }
 }
 
