@@ -96,6 +96,8 @@ void ModalWindow::LoadFavouritesSlot(const std::string& favouritesText) {
     OpenWindow(slot, ListShape(), int(rows.size()), [this, &rows](int index, bool onTop) {
         AddFavoriteThumbnailPanelPrefab(rows[index], index, onTop);
     });
+    // An empty list says how to fill it (a scene without the hint has none).
+    if (MyFavouritesPanel) Show(MyFavouritesPanel->Find("FavouritesEmptyHint"), rows.empty());
 }
 
 void ModalWindow::AddFavoriteThumbnailPanelPrefab(const SharedRow& row, int index, bool onTop) {

@@ -104,6 +104,9 @@ TEST_F(Favourites, WhiteSpaceOnlyGivesAnEmptyList) {
     Room(2);
     EXPECT_EQ(E("FavouritesContentField").ChildCount(), 0);
     EXPECT_EQ(modal->slots[2].intResultCount, 0);
+    EXPECT_TRUE(Active("FavouritesEmptyHint"));
+    modal->AddMyFavourites("T0", "Ziel 0");
+    EXPECT_FALSE(Active("FavouritesEmptyHint"));
 }
 
 TEST_F(Favourites, SevenPageDownToTheSeventhAndBackUpToTheFirst) {
