@@ -102,6 +102,21 @@ TEST_F(Persons, BackFromAPersonOpenedUnderALetterReopensThatLetter) {
     EXPECT_EQ(Titles("PersonTargetContent"), (Names{"Klara", "Kurt"}));
 }
 
+TEST_F(Persons, RowsShowTheirPictureFromThumbsOrThePlaceholderAndTheirTexts) {
+    PutRoomFile("thumbs/P0.jpg", "300 400");
+    SetPersons({"Maria", "Otto"});
+    modal->OpenPersonTargetPanel("");
+    Frames(1);
+    ASSERT_EQ(E("PersonTargetContent").ChildCount(), 2);
+    auto* first = E("PersonTargetContent").GetChild(0)->GetComponent<PersonTargetThumbnail>();
+    auto* second = E("PersonTargetContent").GetChild(1)->GetComponent<PersonTargetThumbnail>();
+    EXPECT_EQ(first->CurrentPersonImage->sprite->name, "file://" + RoomRoot() + "thumbs/P0.jpg");
+    EXPECT_FLOAT_EQ(first->ARFPerson->aspectRatio, 0.75f);
+    EXPECT_EQ(second->CurrentPersonImage->sprite, modal->imgFavoriteNotExists);
+    EXPECT_EQ(first->PersonTargetDateTime->text, "07.03.2024, (14:05)");
+    EXPECT_EQ(E("PersonTargetContent").GetChild(1)->localPosition(), (Vec3{-720, -527, 0}));
+}
+
 TEST_F(Persons, BeforeTheStoreIsReadyThePanelShowsWithoutRows) {
     SetPersons({"Maria"});
     sync->ReadyTargets = false;
