@@ -92,7 +92,8 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     auto* swiper = (pager ? pager : systems)->AddComponent<HomePageSwiper>();
 
     std::string problems;
-    for (auto bound : {prepare->Bind(scene.root()), panel->Bind(scene.root()), modal->Bind(scene.root()), swiper->Bind(scene.root())})
+    for (auto bound : {prepare->Bind(scene.root()), panel->Bind(scene.root()), modal->Bind(scene.root()), swiper->Bind(scene.root()),
+                       person->Bind(scene.root())})
         if (!bound) problems += (problems.empty() ? "" : "\n") + bound.error();
     if (!problems.empty()) return Error{problems};
     prepare->Connect({modal, panel, person, swiper});
@@ -109,6 +110,8 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     panel->Connect(prepare);
     panel->objMW = modal;
     if (auto r = CreateCalendar(scene, prepare, modal); !r) return r;
+    // The person list's letters fold by the same German rules as the calendar's names.
+    person->culture = m_dates.get();
 
     // The navigation bar hides while the home, person or favourites list is dragged.
     Binder lists(scene.root());

@@ -37,4 +37,15 @@ Result<void> FavouriteThumbnailPanel::Bind() {
     return b.Finish("FavouriteThumbnailPanel");
 }
 
+Result<void> PersonTargetThumbnail::Bind() {
+    Binder b(element());
+    ARFPerson = b.AspectRatioFitter("ARFPerson");
+    CurrentPersonImage = b.Image("CurrentPersonImage");
+    OpenPersonTargetButton = b.Button("OpenPersonTargetButton");
+    PersonTargetTitle = b.Text("PersonTargetTitle");
+    PersonTargetDescription = b.Text("PersonTargetDescription");
+    PersonTargetDateTime = b.Text("PersonTargetDateTime");
+    return b.Finish("PersonTargetThumbnail");
+}
+
 } // namespace zeko

@@ -1,5 +1,5 @@
 #pragma once
-// The typed rows of the home lists and the favourites: components put on each copy of a tile or
+// The typed rows of the home lists, the favourites and the persons: components put on each copy of a tile or
 // row template, binding the copy's child elements by name.
 #include <string>
 
@@ -54,6 +54,19 @@ public:
 
     Result<void> Bind();
     const char* Kind() const override { return "favouriteThumbnailPanel"; }
+};
+
+class PersonTargetThumbnail final : public Component {
+public:
+    AspectRatioFitter* ARFPerson = nullptr;
+    Image* CurrentPersonImage = nullptr;
+    Button* OpenPersonTargetButton = nullptr;
+    Text* PersonTargetTitle = nullptr;
+    Text* PersonTargetDescription = nullptr;
+    Text* PersonTargetDateTime = nullptr;
+
+    Result<void> Bind();
+    const char* Kind() const override { return "personTargetThumbnail"; }
 };
 
 } // namespace zeko

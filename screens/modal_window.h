@@ -9,7 +9,9 @@
 //   modal_window_frame.cpp       the seven per-frame checks and the open-request mailbox
 //   modal_window_rebuild.cpp     the rebuild after sync (media tables: media_table_build.h)
 //   modal_window_folders.cpp     folder listings
-//   modal_window_lists.cpp       category and route tiles, tabs, favourites slot, list openers
+//   modal_window_lists.cpp       category and route tiles, tabs, route panel
+//   modal_window_favourites.cpp  the favourites file's add and delete, slot 2, its panel
+//   modal_window_persons.cpp     opening the person list and a person
 //   modal_window_navigation.cpp  start and home panels, navigation bar, back navigation
 //   modal_window_menus.cpp       hamburger and kebab menus and their entries
 //   modal_window_scan.cpp        scan view and closing the viewer
@@ -178,6 +180,8 @@ public:
     Text* RouteTargetThumbnailTextObjBackButton = nullptr;
     Image* RouteImageObjBackButton = nullptr;
     std::string strOpenPersonTargetPanelFilter;
+    // The list imprint or data protection was opened over ("FavoriteList", "PersonalList" or "").
+    std::string strTextPanelOpenedOver;
 
     // --- Viewer state that this controller's checks and close steps use.
     bool sound_plays = false;
@@ -473,6 +477,8 @@ public:
     void CloseDataProtectionPanel();
     void CloseImprintAndDataProtectionfromMyFavourites();
     void CloseImprintAndDataProtectionfromPerson();
+    // The close buttons of imprint and data protection: back to the list they were opened over.
+    void CloseTextPanel(Element* panel);
 
     // --- Lists (categories, routes, favourites, persons), as far as the rebuild and the navigation need them.
     void CreateCategoryTargetList();
@@ -501,6 +507,7 @@ public:
     // Opening a target (open_target.cpp, feature_bar.cpp, kebab_menu.cpp).
     void OnTargetFoundModalWindow(const std::string& id);
     void AddMyFavourites(const std::string& id, const std::string& title);
+    void DeleteFavorite(const std::string& id);
     // The feature preparations, in the order an open runs them. Text (text_panel.cpp); audio and
     // video (audio_panel.cpp, video_panel.cpp) come with the media panels.
     void PrepareText(int targetRow, const std::string& id);
@@ -598,6 +605,7 @@ private:
     void RebuildAfterSync();
     void BuildTargetIndex();
     void LoadFavouritesSlot(const std::string& favouritesText);
+    std::string FavouritesFile() const;
     void BuildListsByDesign();
     void BuildRouteTiles(bool rememberRouteId);
     void WriteAppVersionFile();
@@ -610,6 +618,7 @@ private:
     void SetListHeightFromTiles(Element* list);
     void ShowNavigationImages(bool home, bool scan, bool person, bool favourites, bool map);
     void HideMapControls();
+    std::string ListUnderTextPanel() const;
     void StopPlayingSound();
     void DestroyChildren(Element* container);
     WindowedListShape ListShape() const;

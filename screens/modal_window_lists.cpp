@@ -1,8 +1,6 @@
-// The home lists (category and route tiles, their tabs), the route panel, the favourites slot and
-// the openers of the favourites and person lists, as far as the rebuild and the navigation use
-// them.
+// The home lists (category and route tiles, their tabs) and the route panel, as far as the rebuild
+// and the navigation use them. The favourites and the person list have files of their own.
 #include <cmath>
-#include <unordered_map>
 
 #include "common/local_files.h"
 #include "common/confined_path.h"
@@ -12,15 +10,10 @@
 #include "engine/services.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_layout.h"
-#include "engine/ui_misc.h"
 #include "engine/ui_scroll.h"
-#include "multiroom/panel_multi_app.h"
-#include "screens/date_text.h"
 #include "screens/list_tiles.h"
 #include "screens/modal_window.h"
-#include "screens/person_target_panel.h"
 #include "screens/screen_helpers.h"
-#include "screens/video_player_control.h"
 #include "sync/prepare_target_features.h"
 
 namespace zeko {
@@ -121,7 +114,6 @@ void ModalWindow::CreateCategoryTargetList() {
     }
     SetListHeightFromTiles(CategoryListContent);
     HomeLayoutStep(CategoryListContent);
-    if (objPMA) Show(objPMA->DownloadPanelMultiApp, false);
 }
 
 void ModalWindow::BuildRouteTiles(bool rememberRouteId) {
@@ -169,7 +161,6 @@ void ModalWindow::CreateRouteTargetList() {
     Log((Shown(ScrollSnapHomeListHolder) ? "first RoutelistContent : " : "RoutelistContent first: ") +
         std::to_string(Height(RouteListContent)));
     HomeLayoutStep(RouteListContent);
-    if (objPMA) Show(objPMA->DownloadPanelMultiApp, false);
 }
 
 void ModalWindow::ShowCategoryTargetList() {
@@ -282,166 +273,6 @@ void ModalWindow::OpenRoutePanel(Image* picture, Text* title, const std::string&
 void ModalWindow::CloseCategoryTargetPanel() {
     Show(CategoryTargetPanel, false);
     Show(Blur, false);
-}
-
-void ModalWindow::LoadFavouritesSlot(const std::string& favouritesText) {
-    WindowedListSlot& slot = slots[intFavoriteList];
-    intPanel = intFavoriteList;
-    ResetWindowedSlot(slot);
-
-    std::vector<std::string> ids;
-    for (std::string_view piece : SplitNonBlankRecords(favouritesText)) {
-        const std::size_t brace = piece.find('{');
-        ids.emplace_back(Trim(piece.substr(0, brace)));
-    }
-    // Each favourite's "TARGET" records in table order; the rows then follow the file's order.
-    std::unordered_map<std::string_view, RowList> byId;
-    for (const std::string& id : ids) byId.emplace(id, RowList{});
-    for (const StringRow* record : m_recordIndex.Targets())
-        if (auto found = byId.find(Field(*record, 0)); found != byId.end()) found->second.push_back(SharedRow(ContentControlsModal, record));
-    RowList& rows = ArrContentList[intFavoriteList];
-    rows.clear();
-    for (const std::string& id : ids) {
-        const RowList& of = byId[id];
-        rows.insert(rows.end(), of.begin(), of.end());
-    }
-
-    OpenWindow(slot, ListShape(), int(rows.size()), [this, &rows](int index, bool onTop) {
-        AddFavoriteThumbnailPanelPrefab(rows[index], index, onTop);
-    });
-}
-
-void ModalWindow::AddFavoriteThumbnailPanelPrefab(const SharedRow& row, int index, bool onTop) {
-    Log("new favorite added");
-    const Element* tmpl = scene().Template("FavoriteThumbnailPanelPrefab");
-    if (!row || !FavouritesContentField || !tmpl) {
-        if (!tmpl) LogError("the scene has no template FavoriteThumbnailPanelPrefab");
-        return;
-    }
-    const std::string& id = Field(*row, 0);
-    ImageLoaderPtr loader = StartImageLoader("file://" + urlTargetPathRoot + id + ".jpg");
-    Element* element = scene().Instantiate(*tmpl, FavouritesContentField);
-    element->SetName(std::to_string(index));
-    element->SetLocalPosition({-716.75f, -ConstYFavoritesPosition * float(index), 0});
-    element->rt.localScale = {1, 1, 1};
-    if (onTop) element->SetAsFirstSibling();
-    auto* panel = element->AddComponent<FavouriteThumbnailPanel>();
-    if (auto bound = panel->Bind(); !bound) LogError(bound.error());
-
-    const bool exists = CheckNameSegment(id) && FileExists(urlTargetPathRoot + id + ".jpg");
-    const float aspect = ShowPicture(panel->currentFavouriteImage, exists ? loader : nullptr);
-    if (panel->ARFFavouriteImage) panel->ARFFavouriteImage->aspectRatio = aspect;
-    panel->currentFavouriteUrl = loader->address();
-    const std::string suffix = exists ? "" : "\n <i>Gelöschter Inhalt!</i>";
-    if (panel->FavouriteThumbnailTitle) panel->FavouriteThumbnailTitle->text = Field(*row, 7) + suffix;
-    if (panel->FavouriteThumbnailDescriptionText) panel->FavouriteThumbnailDescriptionText->text = Field(*row, 11) + suffix;
-    if (panel->FavouriteThumbnailTimestamp) panel->FavouriteThumbnailTimestamp->text = ListDateText(Field(*row, 10));
-
-    if (objPTF && objPTF->ControlDesignApp.NavigationFavorite == "1" && panel->TrashcanImage) {
-        const std::string& icon = objPTF->ControlDesignApp.AppIconDeleteIconDeaActiv;
-        if (!IsBlank(icon)) {
-            // The design pictures are local files; a row may be gone before a fetch would end.
-            auto picture = StartImageLoader(objPTF->DesignAppClientUrl + icon);
-            if (auto texture = picture->texture(Codec())) panel->TrashcanImage->sprite = Sprite::FromTexture(texture, picture->address(), {0, 0});
-        }
-    }
-    if (panel->FavouriteThumbnailButtonImage)
-        panel->FavouriteThumbnailButtonImage->onClick.AddListener([this, id] { PlayFavorit(id); });
-}
-
-void ModalWindow::OpenMyFavouritesPanel() {
-    Show(WaitForMapReadyPanel, false);
-    intPanel = intFavoriteList;
-    CloseContentNoActivCamera();
-    strFlagBackButton = "FavoriteList";
-    Show(BackButton, false);
-    if (!Shown(HomePanel)) ShowPair(ScanButtonImageActive, ScanButtonImageInactive, false);
-    if (objVPC && Shown(AllVideoPanel)) objVPC->PauseVideo();
-    StopPlayingSound();
-    ShowPair(FavoritesButtonImageActive, FavoritesButtonImageInactive, true);
-    ShowPair(PersonImageActive, PersonImageInactive, false);
-    ShowPair(MapButtonImageActive, MapButtonImageInactive, false);
-    Show(PersonTargetPanel, false);
-    HideMapControls();
-    Show(ImprintPanel, false);
-    Show(DataProtectionPanel, false);
-    Show(MyFavouritesPanel, true);
-    if (objPMA && objPMA->CanvasMultiApp)
-        if (auto* canvas = objPMA->CanvasMultiApp->GetComponent<Canvas>()) canvas->enabled = false;
-    if (MainCanvasHUD) MainCanvasHUD->enabled = true;
-    if (MarkerCanvas) MarkerCanvas->enabled = true;
-    CloseTargetPasswordPanel();
-}
-
-void ModalWindow::OpenMyFavouritesPanelFromBlue() {
-    strFlagBackButton = "FavoriteList";
-    intPanel = intFavoriteList;
-    if (AudioListContentWhiteImage && AudioDescriptionPanel) {
-        AudioListContentWhiteImage->SetParent(AudioDescriptionPanel);
-        AudioListContentWhiteImage->SetActive(false);
-    }
-    DestroyChildren(AudioListContent);
-    DestroyChildren(VideoListContent);
-    if (objVPC) objVPC->DefaultVideoPlayerGameObjects();
-    StopPlayingSound();
-    Show(ImprintPanel, false);
-    Show(DataProtectionPanel, false);
-    Show(MyFavouritesPanel, true);
-    ShowNavigationImages(false, false, false, true, false);
-    Show(NavigationPanel, true);
-    Show(ContentButtonsPanel, false);
-}
-
-void ModalWindow::PlayFavorit(const std::string& id) {
-    CloseContentNoActivCamera();
-    HamburgerPanelFlag = false;
-    StartTask(waitHamburger());
-    Show(NavigationPanel, false);
-    Show(ManualForScanButton, false);
-    OnTargetFoundModalWindow(id);
-    Search_Target = false;
-}
-
-void ModalWindow::OpenPersonTargetPanel(const std::string& filter) {
-    Show(WaitForMapReadyPanel, false);
-    CloseContentNoActivCamera();
-    ReadyForOpening();
-    strFlagBackButton = "PersonalList";
-    Show(BackButton, false);
-    if (PersonTargetContent) PersonTargetContent->rt.anchoredPosition = {0, 0};
-    if (!Shown(HomePanel)) ShowPair(ScanButtonImageActive, ScanButtonImageInactive, false);
-    if (objVPC && Shown(AllVideoPanel)) objVPC->PauseVideo();
-    StopPlayingSound();
-    if (objPMA && objPMA->CanvasMultiApp)
-        if (auto* canvas = objPMA->CanvasMultiApp->GetComponent<Canvas>()) canvas->enabled = false;
-    if (MainCanvasHUD) MainCanvasHUD->enabled = true;
-    if (MarkerCanvas) MarkerCanvas->enabled = true;
-    ShowPair(HomeButtonImageActive, HomeButtonImageInactive, false);
-    ShowPair(PersonImageActive, PersonImageInactive, true);
-    ShowPair(MapButtonImageActive, MapButtonImageInactive, false);
-    ShowPair(FavoritesButtonImageActive, FavoritesButtonImageInactive, false);
-    Show(PersonTargetPanel, true);
-    HideMapControls();
-    Show(ManualForScanButton, false);
-    Show(ManualForScanPanel, false);
-    Show(ManualForScanInactiveImg, false);
-    Show(ManualForScanActiveImg, false);
-    Show(ImprintPanel, false);
-    Show(DataProtectionPanel, false);
-    Show(MyFavouritesPanel, false);
-    CloseTargetPasswordPanel();
-    if (!PersonLoadList && objPTP) objPTP->GetPersonList(filter);
-}
-
-void ModalWindow::PlayPerson(const std::string& id) {
-    Log("PlayPerson!!!!!: " + id);
-    CloseContentNoActivCamera();
-    Show(NavigationPanel, false);
-    Show(ManualForScanButton, false);
-    HamburgerPanelFlag = false;
-    StartTask(waitHamburger());
-    OnTargetFoundModalWindow(id);
-    Search_Target = false;
 }
 
 } // namespace zeko

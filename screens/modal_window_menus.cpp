@@ -1,4 +1,6 @@
 // The hamburger and kebab menus and the menu entries.
+#include <utility>
+
 #include "engine/log.h"
 #include "engine/services.h"
 #include "engine/ui_controls.h"
@@ -104,7 +106,23 @@ void ModalWindow::OpenKontakt() {
     OpenAddress(scene(), objPTF ? objPTF->ControlDesignApp.HamburgerMenuKontaktWEB04Label : std::string());
 }
 
+std::string ModalWindow::ListUnderTextPanel() const {
+    if (Shown(MyFavouritesPanel)) return "FavoriteList";
+    if (Shown(PersonTargetPanel)) return "PersonalList";
+    return {};
+}
+
+void ModalWindow::CloseTextPanel(Element* panel) {
+    // Opened over the favourites or the person list, closing goes back to that list.
+    const std::string from = std::exchange(strTextPanelOpenedOver, {});
+    if (from == "FavoriteList") CloseImprintAndDataProtectionfromMyFavourites();
+    else if (from == "PersonalList") CloseImprintAndDataProtectionfromPerson();
+    else if (panel == ImprintPanel) CloseImprintPanel();
+    else CloseDataProtectionPanel();
+}
+
 void ModalWindow::OpenImprint() {
+    strTextPanelOpenedOver = ListUnderTextPanel();
     if (objVPC) objVPC->PauseVideo();
     ChangeStateHamburgerButton();
     HideMapControls();
@@ -115,6 +133,7 @@ void ModalWindow::OpenImprint() {
 }
 
 void ModalWindow::OpenDataProtection() {
+    strTextPanelOpenedOver = ListUnderTextPanel();
     if (objVPC) objVPC->PauseVideo();
     ChangeStateHamburgerButton();
     HideMapControls();

@@ -3,6 +3,7 @@
 #include "common/text_trim.h"
 #include "engine/log.h"
 #include "multiroom/panel_multi_app.h"
+#include "screens/favourites_file.h"
 #include "screens/media_table_build.h"
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
@@ -43,20 +44,19 @@ void ModalWindow::RebuildAfterSync() {
 
     SetHeight(FavouritesContentField, 0);
     // A missing favourites file reads as an empty list; the sync creates it before it gets here.
-    std::string favourites;
-    if (const std::string file = urlTargetPathRootInfo + "MyFavorites.txt"; FileExists(file)) {
-        if (auto text = ReadText(file)) favourites = std::move(*text);
-        else LogError(text.error());
-    }
-    LoadFavouritesSlot(favourites);
+    auto favourites = ReadFavouritesFile(FavouritesFile());
+    if (!favourites) LogError("favourites: " + favourites.error());
+    LoadFavouritesSlot(favourites ? *favourites : std::string());
 
     media.FillFromRecords(m_recordIndex);
     StartBackgroundPictureLoads();
     BuildTargetIndex();
     BuildListsByDesign();
+    // The download layer goes once the screen is built on the new store, whichever lists the
+    // design switches on: a room with neither list would otherwise stay under it.
+    if (objPMA) Show(objPMA->DownloadPanelMultiApp, false);
 
     if (objPTF->boolRefresh) {
-        if (objPMA) Show(objPMA->DownloadPanelMultiApp, false);
         Show(DownloadPanel, false);
         objPTF->boolRefresh = false;
     }

@@ -240,8 +240,8 @@ void ModalWindow::Start() {
     if (SpriteLibrary* sprites = scene().services().sprites) imgFavoriteNotExists = sprites->Get("imgFavoriteNotExists");
 
     // The controller lives as long as the scene and its buttons, so no listener outlives it.
-    OnClick(CloseImprintButton, [this] { CloseImprintPanel(); });
-    OnClick(CloseDataProtectionButton, [this] { CloseDataProtectionPanel(); });
+    OnClick(CloseImprintButton, [this] { CloseTextPanel(ImprintPanel); });
+    OnClick(CloseDataProtectionButton, [this] { CloseTextPanel(DataProtectionPanel); });
     OnClick(WebViewBackButton, [this] { CloseWebView(); });
     OnClick(ShowThemesButton, [this] { ShowCategoryTargetList(); });
     OnClick(ShowRoutesButton, [this] { ShowRouteTargetList(); });

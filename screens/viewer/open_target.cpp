@@ -5,6 +5,7 @@
 #include "common/text_records.h"
 #include "engine/log.h"
 #include "engine/ui_controls.h"
+#include "screens/favourites_file.h"
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
 #include "sync/prepare_target_features.h"
@@ -114,22 +115,18 @@ void ModalWindow::ShowTargetTitle(const std::string& id) {
 }
 
 void ModalWindow::MarkFavourite(const std::string& id) {
-    const std::string favourites = ReadViewerText(urlTargetPathRootInfo + "MyFavorites.txt");
+    // An unreadable file offers the add item; the add then refuses to replace what it cannot read.
+    auto favourites = ReadFavouritesFile(FavouritesFile());
+    if (!favourites) LogError("favourites: " + favourites.error());
     if (KebabFavouriteButton) KebabFavouriteButton->onClick.RemoveAllListeners();
     if (KebabFavoriteButtonActiv) KebabFavoriteButtonActiv->onClick.RemoveAllListeners();
-    bool favourite = false;
     const std::string_view wanted = Trim(id);
-    if (!IsBlank(favourites))
-        for (std::string_view piece : SplitNonBlankRecords(favourites)) {
-            if (Trim(piece.substr(0, piece.find('{'))) != wanted) continue;
-            Show(KebabFavoriteButtonActiv, true);
-            // One handler, however often the target is listed.
-            if (KebabFavoriteButtonActiv && !favourite)
-                KebabFavoriteButtonActiv->onClick.AddListener([this] { OpenMyFavouritesPanelFromBlue(); });
-            Show(KebabButton, true);
-            favourite = true;
-        }
-    if (favourite) return;
+    if (favourites && IsFavouriteIn(*favourites, wanted)) {
+        Show(KebabFavoriteButtonActiv, true);
+        if (KebabFavoriteButtonActiv) KebabFavoriteButtonActiv->onClick.AddListener([this] { OpenMyFavouritesPanelFromBlue(); });
+        Show(KebabButton, true);
+        return;
+    }
     Show(KebabButton, true);
     Show(KebabFavouriteButton, true);
     // One handler, so one tap adds the target once even when it has several "TARGET" records.
@@ -138,25 +135,6 @@ void ModalWindow::MarkFavourite(const std::string& id) {
             KebabFavouriteButton->onClick.AddListener([this, id, title = row[1]] { AddMyFavourites(id, title); });
             break;
         }
-}
-
-void ModalWindow::AddMyFavourites(const std::string& id, const std::string& title) {
-    const std::string file = urlTargetPathRootInfo + "MyFavorites.txt";
-    const std::string old = ReadViewerText(file);
-    if (auto written = WriteFileAtomic(file, old + id + "{" + title + "}\n"); !written) {
-        // The list stays as it was and the item keeps offering to add.
-        LogError("favourites: " + written.error());
-        return;
-    }
-    if (KebabFavouriteButton) KebabFavouriteButton->onClick.RemoveAllListeners();
-    Show(KebabFavouriteButton, false);
-    Show(KebabFavoriteButtonActiv, true);
-    if (KebabFavoriteButtonActiv) {
-        KebabFavoriteButtonActiv->onClick.RemoveAllListeners();
-        KebabFavoriteButtonActiv->onClick.AddListener([this] { OpenMyFavouritesPanelFromBlue(); });
-    }
-    DestroyChildren(FavouritesContentField);
-    LoadFavouritesSlot(ReadViewerText(file));
 }
 
 void ModalWindow::ShowFirstPanel(int h) {
