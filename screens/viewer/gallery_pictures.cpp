@@ -11,6 +11,7 @@
 #include "engine/ui_graphics.h"
 #include "engine/ui_layout.h"
 #include "screens/modal_window.h"
+#include "screens/viewer/viewer_texts.h"
 #include "screens/picture_loads.h"
 #include "screens/screen_helpers.h"
 
@@ -19,12 +20,6 @@ namespace zeko {
 using namespace screens;
 
 namespace {
-
-// The text of a description file, or "" when it is missing or unreadable.
-std::string TextOf(const std::string& path) {
-    auto text = ReadText(path);
-    return text ? *text : std::string();
-}
 
 bool IsPlaceholderLoader(const ImageLoaderPtr& loader) { return !loader || loader->address() == "0"; }
 
@@ -121,7 +116,7 @@ void ModalWindow::PrepareGallery(int targetRow) {
     m_galleryTextsRead.assign(n, false);
     m_galleryTasks.assign(n, TaskHandle());
 
-    const std::string summary = targetRow < int(WWWPicturesSumDescription.size()) ? TextOf(WWWPicturesSumDescription[targetRow]) : "";
+    const std::string summary = targetRow < int(WWWPicturesSumDescription.size()) ? ReadViewerText(WWWPicturesSumDescription[targetRow]) : "";
     Show(ImgDescGallery, !summary.empty());
     if (GalleryTextDescription) GalleryTextDescription->text = summary;
     if (DescriptionOfEachGallery) DescriptionOfEachGallery->text.clear();
@@ -163,8 +158,8 @@ void ModalWindow::LoadGalleryTexts(int k) {
     std::filesystem::path text = local->LocalPath();
     text.replace_extension(".txt");
     std::filesystem::path title = text.parent_path() / ("TITLE" + text.filename().string());
-    introImagesTextGallery[k] = TextOf(text.string());
-    introImagesTITLEGallery[k] = TextOf(title.string());
+    introImagesTextGallery[k] = ReadViewerText(text.string());
+    introImagesTITLEGallery[k] = ReadViewerText(title.string());
 }
 
 void ModalWindow::StartGalleryPicture(int k) {

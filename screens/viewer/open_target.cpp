@@ -7,28 +7,13 @@
 #include "engine/ui_controls.h"
 #include "screens/favourites_file.h"
 #include "screens/modal_window.h"
+#include "screens/viewer/viewer_texts.h"
 #include "screens/screen_helpers.h"
 #include "sync/prepare_target_features.h"
 
 namespace zeko {
 
 using namespace screens;
-
-namespace {
-
-// A description or title file the media tables name; a missing or unreadable one reads as empty,
-// so the open always completes.
-std::string ReadViewerText(const std::string& path) {
-    if (path.empty() || !FileExists(path)) return {};
-    auto text = ReadText(path);
-    if (!text) {
-        LogError(text.error());
-        return {};
-    }
-    return std::move(*text);
-}
-
-}  // namespace
 
 std::vector<const StringRow*> ModalWindow::RowsOfTarget(const std::string& id) const {
     std::vector<const StringRow*> rows;

@@ -10,6 +10,7 @@
 #include "engine/ui_layout.h"
 #include "engine/ui_scroll.h"
 #include "screens/modal_window.h"
+#include "screens/viewer/viewer_texts.h"
 #include "screens/screen_helpers.h"
 #include "screens/viewer/pdf_row.h"
 
@@ -24,16 +25,6 @@ constexpr float kPdfRowX = -717;
 constexpr const char* kTextsSoon = "Die Textinhalte erscheinen demnächst.";
 // The description ends with room to scroll its last line above the feature bar.
 constexpr const char* kTextTail = "\n\n\n\n\n";
-
-std::string ReadDescription(const std::string& path) {
-    if (path.empty() || !FileExists(path)) return {};
-    auto text = ReadText(path);
-    if (!text) {
-        LogError(text.error());
-        return {};
-    }
-    return std::move(*text);
-}
 
 }  // namespace
 
@@ -55,7 +46,7 @@ void ModalWindow::PrepareText(int h, const std::string& id) {
     const float aspect = ShowPicture(PreviewImage, h < int(WWWPreviewImage.size()) ? WWWPreviewImage[h] : nullptr);
     if (ARFPreviewImage) ARFPreviewImage->aspectRatio = aspect;
 
-    const std::string t(Trim(ReadDescription(h < int(WWWPreviewText.size()) ? WWWPreviewText[h] : "")));
+    const std::string t(Trim(ReadViewerText(h < int(WWWPreviewText.size()) ? WWWPreviewText[h] : "")));
     if (TextDescriptionPreview) TextDescriptionPreview->text = t.empty() ? std::string(kTextsSoon) : t + kTextTail;
     if (!DocumentPDF) return;
 
