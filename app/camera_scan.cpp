@@ -1,8 +1,29 @@
 #include "app/camera_scan.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/log.h"
 
 namespace zeko::app {
+
+namespace {
+
+// RGBA to BGRA with full alpha, four bytes at a time.
+void CopyAsOpaqueBgra(const std::vector<std::uint8_t>& rgba, std::vector<std::uint8_t>& bgra) {
+    bgra.resize(rgba.size());
+    const std::size_t n = rgba.size() / 4;
+    const std::uint8_t* in = rgba.data();
+    std::uint8_t* out = bgra.data();
+    for (std::size_t i = 0; i < n; ++i, in += 4, out += 4) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = 0xFF;
+    }
+}
+
+} // namespace
 
 CameraScan::CameraScan(camera::CameraSetting setting) : m_worker(m_codec), m_camera(std::move(setting)) {
     m_camera.onFrame = [this](std::shared_ptr<const Texture> frame) { m_worker.Submit(std::move(frame)); };
@@ -35,9 +56,14 @@ std::vector<ScanSighting> CameraScan::Recognise() {
     for (const auto& line : m_worker.TakeLog()) (line.level == LogLevel::Error ? LogError : Log)(line.text);
     if (auto newest = m_camera.Newest(); newest && newest->version != m_shown) {
         m_shown = newest->version;
-        if (!m_picture || m_picture->width != newest->width || m_picture->height != newest->height)
+        if (!m_picture || m_picture->width != newest->width || m_picture->height != newest->height) {
             m_picture = Texture::Create(newest->width, newest->height, "camera");
-        m_picture->rgba = newest->rgba;
+            // A camera picture is opaque; in the renderer's own byte order it is drawn without
+            // blending or conversion, which is most of a software frame's cost otherwise.
+            m_picture->order = Texture::Order::Bgra;
+            m_picture->opaque = true;
+        }
+        CopyAsOpaqueBgra(newest->rgba, m_picture->rgba);
         ++m_picture->version;
     }
     std::vector<ScanSighting> sightings;

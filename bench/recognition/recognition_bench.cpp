@@ -173,6 +173,9 @@ void BM_CameraPictureDrawnBySoftware(benchmark::State& state) {
     raw->uvRect = {(1 - share) / 2, 0, share, 1};
     auto texture = Texture::Create(640, 480);
     texture->rgba.assign(640 * 480 * 4, 128);
+    // As the scan view hands its pictures to the renderer: opaque, in the renderer's byte order.
+    texture->order = Texture::Order::Bgra;
+    texture->opaque = true;
     raw->texture = texture;
     double slowest = 0;
     for (auto _ : state) {
