@@ -98,14 +98,15 @@ TEST_F(ViewerAudio, NoSoundsShowTheEmptyPanel) {
     EXPECT_FLOAT_EQ(E("AudioDescriptionPanel").rt.offsetMax().y, -(E("AllAudioPanel").rect().height + 200));
 }
 
-TEST_F(ViewerAudio, ClosingAndShowingAVideoStopThePlayback) {
+TEST_F(ViewerAudio, ClosingTheViewerStopsThePlayingSound) {
     OpenTwoSounds();
     modal->sound_plays = true;
-    modal->StopPlayingSound();
+    modal->CloseContentNoActivCamera();
     EXPECT_EQ(sounds.stops, 1);
     EXPECT_FALSE(modal->sound_plays);
     // Nothing plays: nothing to stop.
-    modal->StopPlayingSound();
+    Open("A");
+    modal->CloseContentNoActivCamera();
     EXPECT_EQ(sounds.stops, 1);
 }
 

@@ -96,7 +96,7 @@ TEST_F(ViewerVideo, ChoosingARowTintsItAloneAndLaysOutByDisplayMode) {
     EXPECT_EQ(video.mode, 1);
     EXPECT_EQ(Background(), (Color{0, 0, 0, 0}));
     EXPECT_FALSE(Active("VideoDescriptionPanel"));
-    EXPECT_FALSE(Active("NewVideoSlider"));
+    EXPECT_FALSE(Active("FullScreenVideoButton"));
     EXPECT_EQ(C<Text>("DescriptionOfIchVideo").text, "Sie dreht sich.");
 
     // Row 1, green screen: the plain layout with the opaque background again.
@@ -105,6 +105,7 @@ TEST_F(ViewerVideo, ChoosingARowTintsItAloneAndLaysOutByDisplayMode) {
     EXPECT_EQ(Tints(2), (std::vector<Color>{Color::White(), Color::White()}));
     EXPECT_EQ(Background(), Color::Black());
     EXPECT_TRUE(Active("VideoDescriptionPanel"));
+    EXPECT_TRUE(Active("FullScreenVideoButton"));
     EXPECT_EQ(video.prepared.back(), Folder() + "zwei.mp4");
     EXPECT_EQ(video.mode, 30);
     EXPECT_EQ(C<Text>("DescriptionOfIchVideo").text, "");
@@ -119,6 +120,18 @@ TEST_F(ViewerVideo, AnOutsideAddressShowsItsPanelWithoutPlaying) {
     EXPECT_EQ(modal->sampleButtonVideoARR[0]->currentVideoUrl, "https://video.example/x");
     EXPECT_TRUE(Active("AllVideoPanel"));
     EXPECT_TRUE(video.prepared.empty());
+}
+
+TEST_F(ViewerVideo, AFilmFromTheServerIsStreamedAndPlays) {
+    Rebuild({Target("S", "1100000")},
+            {Record("S", "TARGET", {{7, "Gruendung"}}), Record("S", "VIDEO", {{2, "gruendung.mp4"}, {4, "2"}, {8, "0"}})});
+    Open("S");
+    ASSERT_EQ(modal->countVideoObject, 1);
+    const VideoThumbnailPanel& row = *modal->sampleButtonVideoARR[0];
+    EXPECT_EQ(row.currentVideoINTFLAG, 2);
+    EXPECT_EQ(modal->currentVideoINTFLAGFIRST, 2);
+    EXPECT_NE(row.currentVideoUrl.find("targets/S/video/gruendung.mp4"), std::string::npos);
+    EXPECT_EQ(video.prepared, std::vector<std::string>{row.currentVideoUrl});
 }
 
 TEST_F(ViewerVideo, NoVideosShowTheEmptyPanel) {
@@ -158,9 +171,8 @@ TEST_F(ViewerVideo, FullScreenTurnsByTheLandscapeSideAndTintsByScreenRatio) {
     };
     OpenThreeVideos();
     const Element& panel = E("AllVideoPanel");
-    const Vec2 bottom = panel.rt.offsetMin();
     for (const FullScreenCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.orientation) << " " << c.height);
+        SCOPED_TRACE(::testing::Message() << int(c.orientation) << " " << c.height);
         scene->screen().height = c.height;
         scene->screen().orientation = c.orientation;
         for (const char* name : {"SafeImageAndroid1", "SafeImageAndroid2", "SafeImageIOSOne", "SafeImageIOSTwo"})
@@ -186,7 +198,9 @@ TEST_F(ViewerVideo, FullScreenTurnsByTheLandscapeSideAndTintsByScreenRatio) {
         EXPECT_EQ(modal->current_FullScreenVideo, 0);
         EXPECT_EQ(modal->current_Right, 0);
         EXPECT_NEAR(ZDegrees(panel.rt.localRotation), 0, 0.01);
-        EXPECT_EQ(panel.rt.offsetMin(), bottom);
+        EXPECT_EQ(panel.rt.anchorMin, (Vec2{0, 0}));
+        EXPECT_EQ(panel.rt.anchorMax, (Vec2{1, 1}));
+        EXPECT_FLOAT_EQ(panel.rt.offsetMax().y, -200);
         for (const char* name : {"TopPanel", "ContentButtonsPanel", "VideoDescriptionPanel", "OneVideoDescription", "DescriptionOfIchVideo"})
             EXPECT_TRUE(Active(name)) << name;
         // The bands take the room's main colour back.

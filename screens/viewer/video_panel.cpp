@@ -67,11 +67,10 @@ Image* ChildImage(Element* e, int index) {
     return e && index < e->ChildCount() ? e->GetChild(index)->GetComponent<Image>() : nullptr;
 }
 
-// A row's two tinted pictures: its card (the row's first picture) and the card's title band.
+// A row's two tinted pictures: its card (the row's first child) and the card's title band.
 std::array<Image*, 2> RowPictures(Element* row) {
     Element* card = row && row->ChildCount() > 0 ? row->GetChild(0) : nullptr;
-    Image* first = row ? row->GetComponentInChildren<Image>() : nullptr;
-    return {first, ChildImage(card, 1)};
+    return {ChildImage(row, 0), ChildImage(card, 1)};
 }
 
 }  // namespace
@@ -195,6 +194,8 @@ void ModalWindow::showVideoPanel(int index, const std::string& location, int kin
         fixResponseContentVideo3D();
     } else {
         Tint(background, Color{0, 0, 0, 1});
+        // A 3D film chosen before hid the button.
+        Show(FullScreenVideoButton, true);
         SetBottomEdge(AllVideoPanel, 1494);
         SetTopEdge(VideoDescriptionPanel, -(200 + Height(AllVideoPanel)));
     }
