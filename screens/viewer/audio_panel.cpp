@@ -97,6 +97,8 @@ void ModalWindow::PrepareAudio(int h) {
     float y = 0;
     for (int k = 0; k < n; ++k) {
         Element* row = scene().Instantiate(*rowTemplate, AudioListContent);
+        // Named by their place in the list, as the other lists' rows, so a script can reach each.
+        row->SetName(std::to_string(k));
         row->SetLocalPosition({kAudioRowX, y, 0});
         row->rt.localScale = {1, 1, 1};
         sampleButtonSliderAudioARR[k] = row;

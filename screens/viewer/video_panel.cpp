@@ -123,6 +123,8 @@ void ModalWindow::PrepareVideo(int h) {
         if (described && k < int(introTextOfIchVideo.size())) introTextOfIchVideo[k] = TextOfFile(descriptionPath);
 
         Element* element = scene().Instantiate(*rowTemplate, VideoListContent);
+        // Named by their place in the list, as the other lists' rows, so a script can reach each.
+        element->SetName(std::to_string(k));
         element->SetLocalPosition({kVideoRowX, y, 0});
         element->rt.localScale = {1, 1, 1};
         auto* row = element->AddComponent<VideoThumbnailPanel>();
