@@ -225,6 +225,7 @@ Result<void> SceneAssembly::CreateMediaControllers(Scene& scene, const Settings&
     video->objVSC = *slider;
     modal->objVPC = video;
     sounds->objMW = modal;
+    modal->objSound = sounds;
     (*slider)->videoPlayer = video->vantoVideoPlayer.get();
     (*slider)->objMW = modal;
     (*slider3D)->videoPlayer = video->videoPlayer3D.get();

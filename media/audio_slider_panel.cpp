@@ -1,5 +1,7 @@
 #include "media/audio_slider_panel.h"
 
+#include <cmath>
+
 #include "engine/element.h"
 #include "engine/scenefile/binder.h"
 #include "engine/ui_controls.h"
@@ -25,6 +27,20 @@ void AudioSliderPanel::ChangeAudioTime() {
     const float length = soundTarget->length();
     const float position = length * sliderAudio->value();
     soundTarget->SetTime(position);
+    tmpTotalTime = AudioTimeText(length, length);
+    tmpcurrentTime = AudioTimeText(position, length);
+    if (AudioCurrentTimeText) AudioCurrentTimeText->text = tmpcurrentTime + " / " + tmpTotalTime;
+}
+
+void AudioSliderPanel::SliderMoved() {
+    if (!soundTarget || !sliderAudio) return;
+    const float length = soundTarget->length();
+    const float position = length * sliderAudio->value();
+    // A frame's progress differs from the playing position by rounding only.
+    if (std::abs(position - soundTarget->time()) > kFollowTolerance) {
+        ChangeAudioTime();
+        return;
+    }
     tmpTotalTime = AudioTimeText(length, length);
     tmpcurrentTime = AudioTimeText(position, length);
     if (AudioCurrentTimeText) AudioCurrentTimeText->text = tmpcurrentTime + " / " + tmpTotalTime;

@@ -21,6 +21,8 @@ public:
     // The loading bar's width when the sound is complete, and after a cancelled load.
     static constexpr float kLoadBarFull = 524;
     static constexpr float kLoadBarEmpty = 10;
+    // Seconds a slider move may differ from the playing position and still count as following it.
+    static constexpr float kFollowTolerance = 0.25f;
 
     // Binds the row's elements below its own element and gives it its audio source.
     Result<void> Bind(MediaService* media);
@@ -39,6 +41,9 @@ public:
 
     // The slider's value change: seeks the sound and shows "position / length".
     void ChangeAudioTime();
+    // The slider's value change as bound in the scene: a move away from the playing position seeks
+    // (ChangeAudioTime); the per-frame progress moving it along only updates the time label.
+    void SliderMoved();
     void SetLoadBarWidth(float width);
     float LoadBarWidth() const;
 };

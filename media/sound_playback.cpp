@@ -66,6 +66,18 @@ void SoundPlayback::SetRows(std::vector<AudioSliderPanel*> rows) {
     current_sound = 0;
 }
 
+void SoundPlayback::TakeRows(const std::vector<Element*>& elements) {
+    std::vector<AudioSliderPanel*> rows;
+    for (Element* element : elements) {
+        if (!element) continue;
+        auto* row = element->AddComponent<AudioSliderPanel>();
+        if (auto bound = row->Bind(m_media); !bound) LogError(bound.error());
+        if (row->sliderAudio) row->sliderAudio->onValueChanged.AddListener([row](float) { row->SliderMoved(); });
+        rows.push_back(row);
+    }
+    SetRows(std::move(rows));
+}
+
 void SoundPlayback::PressRow(int index, const std::string& source, const std::string& textPath) {
     if (index < 0 || index >= int(ThreadPlaySound.size())) return;
     // A row loads its sound once at a time: pressing it again while it loads starts the load anew.

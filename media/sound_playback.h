@@ -10,6 +10,7 @@
 #include "engine/behaviour.h"
 #include "engine/http.h"
 #include "engine/media_player.h"
+#include "screens/sound_rows_control.h"
 
 namespace zeko {
 
@@ -17,7 +18,7 @@ class AudioSliderPanel;
 class ModalWindow;
 struct Sprite;
 
-class SoundPlayback final : public Behaviour {
+class SoundPlayback final : public Behaviour, public SoundRowsControl {
 public:
     SoundPlayback(MediaService* media, HttpClient* http, std::string cacheFolder);
 
@@ -25,10 +26,12 @@ public:
     // the previous rows.
     void SetRows(std::vector<AudioSliderPanel*> rows);
     // A row's button: starts PlaySound and keeps its handle.
-    void PressRow(int index, const std::string& source, const std::string& textPath);
+    void PressRow(int index, const std::string& source, const std::string& textPath) override;
+    // The audio panel's rows: binds each row's elements and audio source, and takes them.
+    void TakeRows(const std::vector<Element*>& rows) override;
     Task<> PlaySound(std::string source, std::string textPath, int index);
     // Stops the playing sound and shows play on every row (a video panel opening).
-    void StopAllSounds();
+    void StopAllSounds() override;
 
     void Start() override;
     const char* DescribeName() const override { return "SoundPlayback"; }

@@ -55,7 +55,7 @@ public:
     void PauseVideo() override;
     void DefaultVideoPlayerGameObjects() override;
 
-    void PrepareVideoPlayerGameObjects();
+    void PrepareVideoPlayerGameObjects() override;
     Task<> PrepareVideoPlayer(float seconds);
     Task<> PlayVideo();
     void PlayPauseVideo();
@@ -64,10 +64,10 @@ public:
     Task<> DeActivateVideoButtons(float seconds);
 
     const std::string& GetVideoURL() const { return videoUrl; }
-    void SetVideoURL(const std::string& url) { videoUrl = url; }
+    void SetVideoURL(const std::string& url) override { videoUrl = url; }
     bool GetVideoPlays() const { return m_videoPlays; }
     int GetCurrentVideoInt() const { return currentVideoINT2D3D; }
-    void SetCurrentVideoInt(int mode) { currentVideoINT2D3D = mode; }
+    void SetCurrentVideoInt(int mode) override { currentVideoINT2D3D = mode; }
 
     // --- Collaborators (scene assembly).
     ModalWindow* objMW = nullptr;

@@ -191,7 +191,8 @@ void MediaTableFiller::FillRecords(std::size_t i, const ContentRecordIndex& inde
             } else if ((storage == "0" || storage == "2") && Confined(r, errors)) {
                 if (storage == "0") PutLocal(video[k][0], i, "video", Field(r, 2));
                 else putServer(video[k][0], "video", Field(r, 2));
-                video[k][1] = "0";
+                // The viewer's kind flag: 2 says the film streams from the content server.
+                video[k][1] = storage;
                 video[k][2] = mode;
             } else {
                 Clear(video[k]);

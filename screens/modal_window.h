@@ -56,6 +56,8 @@ class Slider;
 struct Sprite;
 class Text;
 class VideoPlayerControl;
+class SoundRowsControl;
+class VideoThumbnailPanel;
 class WebViewHost;
 
 using StringPair = std::array<std::string, 2>;
@@ -89,6 +91,7 @@ public:
     // --- Collaborators (set by scene assembly; any may be null).
     PrepareTargetFeatures* objPTF = nullptr;
     VideoPlayerControl* objVPC = nullptr;
+    SoundRowsControl* objSound = nullptr;
     zeko::PersonTargetPanel* objPTP = nullptr;
     PanelMultiApp* objPMA = nullptr;
     HomePageSwiper* objHPS = nullptr;
@@ -219,6 +222,14 @@ public:
     bool boolConfirmPassword = false;
     std::string strShareText;
     std::vector<Element*> sliderAudioARR, ButtonPlayStopSoundARR, sampleButtonSliderAudioARR;
+    // The video list (video_panel.cpp): one row per video, each video's description, the chosen
+    // video and its display mode.
+    std::vector<VideoThumbnailPanel*> sampleButtonVideoARR;
+    std::vector<std::string> introTextOfIchVideo;
+    float tmpYVideoListContent = 3;
+    float tmpYAudioListContent = 3;
+    int current_video_gallery = 0;
+    int currentVideoNumber = 0;
     // Bar and menu backgrounds for 3 to 6 bar children and 1 to 4 menu items.
     std::shared_ptr<Sprite> ContentButtonPanelOne, ContentButtonPanelTwo, ContentButtonPanelThree, ContentButtonPanelFour;
     std::shared_ptr<Sprite> KebabButtonPanelOne, KebabButtonPanelTwo, KebabButtonPanelThree, KebabButtonPanelFour;
@@ -233,6 +244,7 @@ public:
     Element* PDFListContent = nullptr;
     Element* PDFListScrollbar = nullptr;
     Element* VideoPanel = nullptr;
+    Element* BlackBackgroundRotationObject = nullptr;
     Element* NewVideoSlider = nullptr;
     Element* NewVideoSlider3D = nullptr;
     Element* VideoPlayerRawImage = nullptr;

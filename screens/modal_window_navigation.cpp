@@ -8,6 +8,7 @@
 #include "multiroom/panel_multi_app.h"
 #include "screens/home_page_swiper.h"
 #include "screens/modal_window.h"
+#include "screens/sound_rows_control.h"
 #include "screens/screen_helpers.h"
 #include "screens/video_player_control.h"
 
@@ -40,6 +41,8 @@ void ModalWindow::HideMapControls() {
 
 void ModalWindow::StopPlayingSound() {
     if (!sound_plays) return;
+    // The playback stops the sound itself; without one only the flag and the picture change.
+    if (objSound) objSound->StopAllSounds();
     if (currentSound.playStopImage) currentSound.playStopImage->sprite = currentSound.playPicture;
     sound_plays = false;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // What the main screen asks of the video controller (VideoPlayerController, media/): whether a
-// video plays, pausing it, and putting its elements back to their start. The main screen works
-// without one (nothing plays then).
+// video plays, pausing it, putting its elements back to their start, and preparing a chosen film
+// (its address and display mode, then the preparation). The main screen works without one
+// (nothing plays then).
+#include <string>
+
 namespace zeko {
 
 class VideoPlayerControl {
@@ -11,6 +14,9 @@ public:
     virtual void SetVideoPlays(bool plays) = 0;
     virtual void PauseVideo() = 0;
     virtual void DefaultVideoPlayerGameObjects() = 0;
+    virtual void SetVideoURL(const std::string& url) = 0;
+    virtual void SetCurrentVideoInt(int mode) = 0;
+    virtual void PrepareVideoPlayerGameObjects() = 0;
 };
 
 } // namespace zeko

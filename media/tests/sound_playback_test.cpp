@@ -297,3 +297,35 @@ TEST_F(SoundPlaybackTest, TheRowsTimeLabelShowsPositionAndLength) {
 
 } // namespace
 } // namespace zeko::mediatest
+
+namespace zeko::mediatest {
+namespace {
+
+// The rows as the audio panel hands them over: bound here, their slider seeks when the visitor
+// moves it, and the per-frame progress moving it along shows the time without seeking.
+TEST_F(SoundPlaybackTest, TakenRowsSeekWhenTheirSliderIsMoved) {
+    ASSERT_TRUE(platform::test::MakeMp3(media / "long.mp3", 4));
+    std::vector<Element*> elements;
+    for (int i = 0; i < 2; ++i) elements.push_back(scene->Instantiate(*scene->Template("AudioSliderPanelMW"), &E("AudioListContent")));
+    playback->TakeRows(elements);
+    ASSERT_EQ(playback->sampleButtonSliderAudioARR.size(), 2u);
+    EXPECT_EQ(&Row(1)->element(), elements[1]);
+    ASSERT_NE(Row(0)->sliderAudio, nullptr);
+
+    playback->PressRow(0, media / "long.mp3", media / "long.mp3");
+    ASSERT_TRUE(RunUntil([&] { return Row(0)->soundTarget->time() > 0.2f && Row(0)->soundTarget->length() > 3; }));
+    // Followed along: the label shows the position, the sound is not sent back.
+    ASSERT_TRUE(RunUntil([&] { return !Row(0)->AudioCurrentTimeText->text.empty(); }));
+    EXPECT_EQ(Row(0)->AudioCurrentTimeText->text.substr(5), " / 00:04");
+    EXPECT_LT(Row(0)->soundTarget->time(), 2);
+
+    Row(0)->sliderAudio->SetValue(0.75f);
+    ASSERT_TRUE(RunUntil([&] { return Row(0)->soundTarget->time() >= 2.9f; }, 5s));
+    // While the seek settles the player may still report the old position; the label follows.
+    EXPECT_TRUE(RunUntil([&] { return Row(0)->AudioCurrentTimeText->text.starts_with("00:03"); }, 5s))
+        << Row(0)->AudioCurrentTimeText->text;
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+} // namespace
+} // namespace zeko::mediatest

@@ -113,7 +113,7 @@ ExpectedTables ScanPerTarget(const StringTable& targets, const StringTable& cont
                 StringTriple entry{};
                 if (r[4] == "1") entry = {r[5], "1", mode};
                 else if ((r[4] == "0" || r[4] == "2") && confined(r))
-                    entry = {r[4] == "0" ? folder + "video/" + r[2] : onServer("video", r[2]), "0", mode};
+                    entry = {r[4] == "0" ? folder + "video/" + r[2] : onServer("video", r[2]), r[4], mode};
                 x.video[i].push_back(entry);
             }
             const std::size_t count = videos.size();

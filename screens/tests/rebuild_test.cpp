@@ -72,7 +72,7 @@ TEST_F(RebuildAfterSync, MediaTablesHoldTheEntriesOfEveryStorageKind) {
                                                            {"", ""}}));
     EXPECT_EQ(modal->WWWVideo[0], (std::vector<StringTriple>{{folder + "video/intro.webm", "0", "0"},
                                                              {"https://videos.example/clip", "1", "2"},
-                                                             {server + "video/stream.webm", "0", "30"}}));
+                                                             {server + "video/stream.webm", "2", "30"}}));
     ASSERT_EQ(modal->WWWVideoThumbs[0].size(), 3u);
     EXPECT_EQ(Address(modal->WWWVideoThumbs[0][0][0]), "file://" + folder + "video/intro.jpg");
     EXPECT_EQ(Address(modal->WWWVideoThumbs[0][0][1]), "0");

@@ -66,12 +66,13 @@ TEST_F(ViewerOpen, FirstPanelVideoWithoutVideosShowsTheEmptyVideoPanelHighlighte
     Open("T2");
     // The title under the picture panel is the open target's, also without its text feature.
     EXPECT_EQ(C<Text>("PreviewTitle").text, "Zweites");
-    EXPECT_TRUE(Active("AllVideoPanel"));
+    EXPECT_FALSE(Active("AllVideoPanel"));
     EXPECT_TRUE(Active("VideoDescriptionPanel"));
     EXPECT_TRUE(Active("Videobutton"));
     EXPECT_TRUE(Active("VideobuttonActive"));
     EXPECT_FALSE(Active("VideobuttonInactive"));
-    EXPECT_FALSE(Active("AllPreviewPanel"));
+    // The empty video panel frames its text with the preview picture's panel.
+    EXPECT_TRUE(Active("AllPreviewPanel"));
     EXPECT_EQ(C<Button>("Videobutton").onClick.Count(), 1);
 }
 

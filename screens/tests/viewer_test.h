@@ -38,7 +38,13 @@ public:
         plays = false;
     }
     void DefaultVideoPlayerGameObjects() override { ++resets; }
+    void SetVideoURL(const std::string& url) override { videoUrl = url; }
+    void SetCurrentVideoInt(int mode) override { this->mode = mode; }
+    void PrepareVideoPlayerGameObjects() override { prepared.push_back(videoUrl); }
     bool plays = false;
+    std::string videoUrl;
+    int mode = -1;
+    std::vector<std::string> prepared;
     int pauses = 0;
     int resets = 0;
 };

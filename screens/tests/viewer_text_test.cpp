@@ -162,7 +162,8 @@ TEST_P(ViewerDescriptions, OpenToTheTextCappedAndCloseAgain) {
     auto& area = C<ScrollRect>(c.area);
     const float collapsedEdge = E(c.area).rt.offsetMin().y;
     Toggle(*modal, c.area);
-    EXPECT_FLOAT_EQ(E(c.area).rt.offsetMin().y, -c.openHeight);
+    // The audio panel's height comes out of its edges in the safe area, to a few ten-thousandths.
+    EXPECT_NEAR(E(c.area).rt.offsetMin().y, -c.openHeight, 1e-3);
     EXPECT_EQ(area.enabled, c.scrolls);
     EXPECT_EQ(area.verticalScrollbar->element().activeSelf(), c.scrolls);
     Toggle(*modal, c.area);

@@ -43,6 +43,7 @@ void ModalWindow::BindViewer(Element& root) {
     AudioImage = media.Element("AudioImage");
     ARFAudioImage = media.AspectRatioFitter("ARFAudioImage");
     BackgroundProgress = media.Element("BackgroundProgress");
+    BlackBackgroundRotationObject = media.Element("BlackBackgroundRotationObject");
     if (VideoPlayerRawImage) imageFitter = VideoPlayerRawImage->GetComponent<AspectRatioFitter>();
     if (!v.ok()) {
         std::string names;
