@@ -110,15 +110,27 @@ GstMediaPlayer::~GstMediaPlayer() {
 bool GstMediaPlayer::Build() {
     m_pipeline = gst_element_factory_make("playbin", nullptr);
     m_appsink = gst_element_factory_make("appsink", nullptr);
+    m_sizeFilter = gst_element_factory_make("capsfilter", nullptr);
     GstElement* audio = m_settings.audio == AudioOutput::Silent ? gst_element_factory_make("fakesink", nullptr)
                                                                 : gst_element_factory_make("autoaudiosink", nullptr);
-    if (!m_pipeline || !m_appsink || !audio) {
-        for (GstElement* e : {m_pipeline, m_appsink, audio})
+    if (!m_pipeline || !m_appsink || !m_sizeFilter || !audio) {
+        for (GstElement* e : {m_pipeline, m_appsink, m_sizeFilter, audio})
             if (e) gst_object_unref(e);
-        m_pipeline = m_appsink = nullptr;
-        Fail("GStreamer lacks playbin, appsink or an audio sink (gstreamer1.0-plugins-base and -good)");
+        m_pipeline = m_appsink = m_sizeFilter = nullptr;
+        Fail("GStreamer lacks playbin, appsink, capsfilter or an audio sink (gstreamer1.0-plugins-base and -good)");
         return false;
     }
+    // The video sink: the size filter, then the appsink, whose own caps never change.
+    GstElement* videoSink = gst_bin_new(nullptr);
+    gst_bin_add_many(GST_BIN(videoSink), m_sizeFilter, m_appsink, nullptr);
+    gst_element_link(m_sizeFilter, m_appsink);
+    GstPad* filterSink = gst_element_get_static_pad(m_sizeFilter, "sink");
+    gst_element_add_pad(videoSink, gst_ghost_pad_new("sink", filterSink));
+    gst_object_unref(filterSink);
+    gst_util_set_object_arg(G_OBJECT(m_sizeFilter), "caps-change-mode", "delayed");
+    GstCaps* bgra = gst_caps_from_string("video/x-raw,format=BGRA");
+    g_object_set(m_appsink, "caps", bgra, nullptr);
+    gst_caps_unref(bgra);
     // A silent sink still keeps the clock, so sounds take their real time to end.
     if (m_settings.audio == AudioOutput::Silent) g_object_set(audio, "sync", TRUE, nullptr);
 
@@ -132,7 +144,7 @@ bool GstMediaPlayer::Build() {
 
     guint flags = 0;
     g_object_get(m_pipeline, "flags", &flags, nullptr);
-    g_object_set(m_pipeline, "uri", m_uri.c_str(), "video-sink", m_appsink, "audio-sink", audio, "flags",
+    g_object_set(m_pipeline, "uri", m_uri.c_str(), "video-sink", videoSink, "audio-sink", audio, "flags",
                  flags & ~kPlayFlagText, nullptr);
     g_signal_connect_data(m_pipeline, "source-setup", G_CALLBACK(OnSourceSetup), new SharedPtr(m_shared), DeleteShared,
                           GConnectFlags(0));
@@ -142,7 +154,7 @@ bool GstMediaPlayer::Build() {
 }
 
 void GstMediaPlayer::ApplyCaps() {
-    if (!m_appsink) return;
+    if (!m_sizeFilter) return;
     // BGRA is the renderer's own layout; playbin's converter scales to the output size as it converts.
     std::string text = "video/x-raw,format=BGRA";
     const std::string w = std::to_string(m_outputWidth), h = std::to_string(m_outputHeight);
@@ -151,7 +163,7 @@ void GstMediaPlayer::ApplyCaps() {
     else if (m_outputWidth > 0 && m_outputHeight > 0)
         text += ",width=[1," + w + "],height=[1," + h + "],pixel-aspect-ratio=1/1";
     GstCaps* caps = gst_caps_from_string(text.c_str());
-    g_object_set(m_appsink, "caps", caps, nullptr);
+    g_object_set(m_sizeFilter, "caps", caps, nullptr);
     gst_caps_unref(caps);
 }
 
@@ -176,7 +188,7 @@ void GstMediaPlayer::Teardown() {
     gst_object_unref(m_bus);
     gst_object_unref(m_pipeline);
     m_bus = nullptr;
-    m_pipeline = m_appsink = nullptr;
+    m_pipeline = m_appsink = m_sizeFilter = nullptr;
 }
 
 void GstMediaPlayer::SetSource(const std::string& location) {

@@ -81,6 +81,10 @@ private:
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     GstElement* m_pipeline = nullptr;
     GstElement* m_appsink = nullptr;
+    // The drawn size sits on this filter in front of the appsink: in its delayed mode it still
+    // takes frames of the old size until upstream has renegotiated, where an appsink whose caps
+    // change mid-stream stops the film with "not-negotiated".
+    GstElement* m_sizeFilter = nullptr;
     GstBus* m_bus = nullptr;
     std::string m_location;
     std::string m_uri;

@@ -149,6 +149,28 @@ TEST_F(MediaPlayerTest, FramesComeInTheRenderersLayoutAtTheSizeTheyAreDrawnAt) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The drawn size changes while a film prepares and starts (the panel lays out around it): the
+// stream must follow, never stop with a negotiation error.
+TEST_F(MediaPlayerTest, SizeChangesWhilePreparingNeverStopTheFilm) {
+    const std::string film = Film("resized.webm", {.seconds = 1});
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        auto player = media->CreatePlayer();
+        player->SetSource(film);
+        player->Play();
+        int step = 0;
+        const bool framed = PumpUntil(*media, [&] {
+            ++step;
+            player->SetOutputSize(20 + (step * 7) % 40, 12 + (step * 5) % 30,
+                                  step % 2 ? MediaPlayer::FrameSize::Exactly : MediaPlayer::FrameSize::AtMost);
+            return step > 40 && player->texture() && player->texture()->width > 0;
+        });
+        EXPECT_TRUE(framed);
+        EXPECT_TRUE(player->error().empty()) << player->error();
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(MediaPlayerTest, GreenScreenKeyMakesGreenTransparent) {
     for (bool key : {false, true}) {
         auto player = media->CreatePlayer();
