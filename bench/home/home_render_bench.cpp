@@ -8,16 +8,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/demo_server.h"
-#include "app/driver.h"
-#include "app/platform_frontend.h"
-#include "app/scene_assembly.h"
-#include "app/settings.h"
+#include "bench/demo_app/demo_app.h"
 #include "engine/clock.h"
 #include "engine/draw_list.h"
 #include "engine/scene.h"
-#include "platform/http/curl_http_client.h"
-#include "platform/platform_app.h"
 
 namespace {
 
@@ -25,76 +19,19 @@ using namespace zeko;
 using namespace zeko::app;
 
 constexpr int kWidth = 1080, kHeight = 1920;
-constexpr auto kSyncLimit = std::chrono::seconds(120);
 
 const std::filesystem::path kWorkDir = ZEKO_BENCH_WORK_DIR;
 
-// What a headless demo run holds, in the order the app makes it, so that it goes the other way
-// round: the scene before the components, the HTTP client and the platform it uses.
-struct HomeApp {
-    std::unique_ptr<platform::PlatformApp> platform;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<CurlHttpClient> http;
-    std::unique_ptr<SceneAssembly> assembly;
-    std::unique_ptr<Scene> scene;
-    SimulatedClock clock;
-    std::unique_ptr<PlatformFrontend> frontend;
-    std::unique_ptr<Driver> driver;
-
-    ~HomeApp() {
-        if (scene) scene->Quit();
-    }
-};
+// The home screen's app; the clock outlives it (made first in main).
+using HomeApp = benchapp::DemoApp;
 
 HomeApp* g_home = nullptr;
 
 // A fresh store below the work folder, so every run is a first start that synchronises the demo
 // exhibition and ends on the home screen.
-Result<void> Start(HomeApp& home) {
-    std::error_code ec;
-    std::filesystem::remove_all(kWorkDir / "store", ec);
-    SettingsLayer folders;
-    folders.origin = "the benchmark";
-    folders.dataDir = kWorkDir / "store" / "data";
-    folders.cacheDir = kWorkDir / "store" / "cache";
-    auto settings = ResolveSettings({DemoSettingsLayer(), folders}, ProcessEnvironment());
-    if (!settings) return Error{settings.error()};
-    for (const auto& dir : {settings->dataDir, settings->cacheDir}) {
-        std::filesystem::create_directories(dir, ec);
-        if (ec) return Error{"cannot create " + dir.string() + ": " + ec.message()};
-    }
-
-    platform::PlatformOptions options;
-    options.display = platform::Display::Headless;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.assetsFolder = AssetsDir().string();
-    auto platform = platform::PlatformApp::Create(options);
-    if (!platform) return Error{"cannot start the platform: " + platform.error()};
-    home.platform = std::move(*platform);
-
-    auto server = DemoServer::Start(settings->pathToken);
-    if (!server) return Error{server.error()};
-    home.server = std::move(*server);
-    CurlHttpSettings http;
-    http.connectTo.push_back(home.server->ConnectTo());
-    home.http = std::make_unique<CurlHttpClient>(http);
-
-    home.scene = std::make_unique<Scene>(home.platform->services());
+Result<void> Start(HomeApp& home, Clock& clock) {
+    if (auto r = benchapp::StartDemoApp(home, clock, {.workDir = kWorkDir}); !r) return r;
     Scene& scene = *home.scene;
-    home.platform->ApplyScreen(scene.screen());
-    scene.application().persistentDataPath = settings->dataDir.string();
-    scene.application().temporaryCachePath = settings->cacheDir.string();
-    auto assembly = SceneAssembly::Assemble(scene, *settings, AssetsDir(), home.http.get());
-    if (!assembly) return Error{assembly.error()};
-    home.assembly = std::move(*assembly);
-    if (!home.assembly->ready()) return Error{"nothing in this build reports ready"};
-
-    home.frontend = std::make_unique<PlatformFrontend>(*home.platform, false);
-    home.driver = std::make_unique<Driver>(scene, *home.frontend, home.clock, DriverHooks{home.assembly->ready(), home.http.get()},
-                                           std::chrono::steady_clock::now() + kSyncLimit, "the benchmark's sync limit");
-    if (auto r = home.driver->RunUntil(UntilCondition::Ready); !r) return r;
-    if (auto r = home.driver->RunUntil(UntilCondition::Idle); !r) return r;
 
     // The frame measured has to be the home screen, not the download layer still over it.
     Element* layer = scene.Find("DownloadPanelMultiApp");
@@ -172,8 +109,9 @@ BENCHMARK(BM_EmptyFrameBaseline)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    SimulatedClock clock;
     HomeApp home;
-    if (auto r = Start(home); !r) {
+    if (auto r = Start(home, clock); !r) {
         std::cerr << "zeko_bench_home: " << r.error() << "\n";
         return 1;
     }

@@ -8,18 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "app/demo_server.h"
-#include "app/driver.h"
-#include "app/platform_frontend.h"
-#include "app/scene_assembly.h"
+#include "bench/demo_app/demo_app.h"
 #include "engine/clock.h"
 #include "engine/result.h"
 #include "engine/scene.h"
 #include "media/sound_playback.h"
 #include "media/video_player_controller.h"
-#include "platform/http/curl_http_client.h"
-#include "platform/media/gst_media_service.h"
-#include "platform/platform_app.h"
 #include "screens/modal_window.h"
 
 namespace zeko::mediabench {
@@ -33,7 +27,6 @@ class MediaApp {
 public:
     static constexpr int kWidth = 1080, kHeight = 1920;
 
-    ~MediaApp();
     // A fresh store below `workDir`, synchronised until the home screen is up and idle.
     Result<void> Start(const std::filesystem::path& workDir);
 
@@ -47,24 +40,17 @@ public:
     void RunFor(std::chrono::milliseconds time);
     Result<void> Screenshot(const std::filesystem::path& file);
 
-    Scene& scene() { return *m_scene; }
+    Scene& scene() { return *m_app.scene; }
     ModalWindow& modal() { return *m_modal; }
     VideoPlayerController& video() { return *m_video; }
     SoundPlayback& sounds() { return *m_sounds; }
-    platform::GstMediaService& media() { return *m_media; }
-    platform::PlatformApp& platform() { return *m_platform; }
-    app::Driver& driver() { return *m_driver; }
+    platform::GstMediaService& media() { return *m_app.media; }
+    platform::PlatformApp& platform() { return *m_app.platform; }
+    app::Driver& driver() { return *m_app.driver; }
 
 private:
-    std::unique_ptr<platform::PlatformApp> m_platform;
-    std::unique_ptr<app::DemoServer> m_server;
-    std::unique_ptr<CurlHttpClient> m_http;
-    std::unique_ptr<platform::GstMediaService> m_media;
-    std::unique_ptr<app::SceneAssembly> m_assembly;
-    std::unique_ptr<Scene> m_scene;
-    RealClock m_clock;
-    std::unique_ptr<app::PlatformFrontend> m_frontend;
-    std::unique_ptr<app::Driver> m_driver;
+    RealClock m_clock;  // outlives the app, which runs on it
+    benchapp::DemoApp m_app;
     ModalWindow* m_modal = nullptr;
     VideoPlayerController* m_video = nullptr;
     SoundPlayback* m_sounds = nullptr;

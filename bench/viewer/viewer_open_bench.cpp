@@ -12,16 +12,10 @@
 #include <iostream>
 #include <memory>
 
-#include "app/demo_server.h"
-#include "app/driver.h"
-#include "app/platform_frontend.h"
-#include "app/scene_assembly.h"
-#include "app/settings.h"
+#include "bench/demo_app/demo_app.h"
 #include "engine/clock.h"
 #include "engine/element.h"
 #include "engine/scene.h"
-#include "platform/http/curl_http_client.h"
-#include "platform/platform_app.h"
 #include "screens/modal_window.h"
 
 namespace {
@@ -30,25 +24,14 @@ using namespace zeko;
 using namespace zeko::app;
 
 constexpr int kWidth = 1080, kHeight = 1920;
-constexpr auto kSyncLimit = std::chrono::seconds(120);
 const std::filesystem::path kWorkDir = ZEKO_BENCH_WORK_DIR;
 constexpr const char* kFiftyPdfs = "BENCH50";
 
-struct ViewerApp {
-    std::unique_ptr<platform::PlatformApp> platform;
-    std::unique_ptr<DemoServer> server;
-    std::unique_ptr<CurlHttpClient> http;
-    std::unique_ptr<SceneAssembly> assembly;
-    std::unique_ptr<Scene> scene;
-    SimulatedClock clock;
-    std::unique_ptr<PlatformFrontend> frontend;
-    std::unique_ptr<Driver> driver;
+// The app on the demo with the viewer's pieces the benchmarks open; the clock outlives it (made
+// first in main).
+struct ViewerApp : benchapp::DemoApp {
     ModalWindow* modal = nullptr;
     std::vector<std::string> targets;
-
-    ~ViewerApp() {
-        if (scene) scene->Quit();
-    }
 };
 
 ViewerApp* g_app = nullptr;
@@ -103,45 +86,9 @@ void OpenAndDraw(ViewerApp& app, const std::string& id) {
     app.platform->Render(*app.scene);
 }
 
-Result<void> Start(ViewerApp& app) {
-    std::error_code ec;
-    std::filesystem::remove_all(kWorkDir / "store", ec);
-    SettingsLayer folders;
-    folders.origin = "the benchmark";
-    folders.dataDir = kWorkDir / "store" / "data";
-    folders.cacheDir = kWorkDir / "store" / "cache";
-    auto settings = ResolveSettings({DemoSettingsLayer(), folders}, ProcessEnvironment());
-    if (!settings) return Error{settings.error()};
-    for (const auto& dir : {settings->dataDir, settings->cacheDir}) std::filesystem::create_directories(dir, ec);
-
-    platform::PlatformOptions options;
-    options.display = platform::Display::Headless;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.assetsFolder = AssetsDir().string();
-    auto platform = platform::PlatformApp::Create(options);
-    if (!platform) return Error{"cannot start the platform: " + platform.error()};
-    app.platform = std::move(*platform);
-    auto server = DemoServer::Start(settings->pathToken);
-    if (!server) return Error{server.error()};
-    app.server = std::move(*server);
-    CurlHttpSettings http;
-    http.connectTo.push_back(app.server->ConnectTo());
-    app.http = std::make_unique<CurlHttpClient>(http);
-
-    app.scene = std::make_unique<Scene>(app.platform->services());
+Result<void> Start(ViewerApp& app, Clock& clock) {
+    if (auto r = benchapp::StartDemoApp(app, clock, {.workDir = kWorkDir}); !r) return r;
     Scene& scene = *app.scene;
-    app.platform->ApplyScreen(scene.screen());
-    scene.application().persistentDataPath = settings->dataDir.string();
-    scene.application().temporaryCachePath = settings->cacheDir.string();
-    auto assembly = SceneAssembly::Assemble(scene, *settings, AssetsDir(), app.http.get());
-    if (!assembly) return Error{assembly.error()};
-    app.assembly = std::move(*assembly);
-    app.frontend = std::make_unique<PlatformFrontend>(*app.platform, false);
-    app.driver = std::make_unique<Driver>(scene, *app.frontend, app.clock, DriverHooks{app.assembly->ready(), app.http.get()},
-                                          std::chrono::steady_clock::now() + kSyncLimit, "the benchmark's sync limit");
-    if (auto r = app.driver->RunUntil(UntilCondition::Ready); !r) return r;
-    if (auto r = app.driver->RunUntil(UntilCondition::Idle); !r) return r;
 
     app.modal = scene.Find("Systems")->GetComponent<ModalWindow>();
     if (!app.modal) return Error{"no main screen controller"};
@@ -208,8 +155,9 @@ BENCHMARK(BM_ViewerFrameBaseline)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    SimulatedClock clock;
     ViewerApp app;
-    if (auto r = Start(app); !r) {
+    if (auto r = Start(app, clock); !r) {
         std::cerr << "zeko_bench_viewer: " << r.error() << "\n";
         return 1;
     }
