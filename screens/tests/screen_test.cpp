@@ -2,6 +2,7 @@
 
 #include "engine/scenefile/binder.h"
 #include "engine/ui_graphics.h"
+#include "screens/tests/scene_steps.h"
 
 namespace zeko::screentest {
 
@@ -66,28 +67,13 @@ ScreenTest::~ScreenTest() {
     SetConsoleLog(true);
 }
 
-void ScreenTest::Frames(int count) {
-    for (int i = 0; i < count; ++i) scene->Frame(SimulatedClock::kStep);
-}
+void ScreenTest::Frames(int count) { screentest::Frames(*scene, count); }
 
 void ScreenTest::RunSeconds(float seconds) { Frames(int(std::lround(seconds / SimulatedClock::kStep))); }
 
-Element& ScreenTest::E(const std::string& name) {
-    Element* e = scene->Find(name);
-    if (!e) {
-        ADD_FAILURE() << "no element " << name;
-        static Element none("none");
-        return none;
-    }
-    return *e;
-}
+Element& ScreenTest::E(const std::string& name) { return screentest::FindOrFail(*scene, name); }
 
-void ScreenTest::Tap(const std::string& name) {
-    const Vec2 at = E(name).ScreenRect().Center();
-    scene->input().pointerQueue.push_back({PointerAction::Down, 0, at, false});
-    scene->input().pointerQueue.push_back({PointerAction::Up, 0, at, false});
-    Frames(1);
-}
+void ScreenTest::Tap(const std::string& name) { screentest::Tap(*scene, name); }
 
 void ScreenTest::Drag(const std::string& name, float dx, float dy, int steps, bool release) {
     m_dragAt = E(name).ScreenRect().Center();

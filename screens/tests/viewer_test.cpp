@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "screens/tests/scene_steps.h"
 #include "testing/test_scene.h"
 
 namespace zeko::viewertest {
@@ -56,26 +57,11 @@ ViewerTest::~ViewerTest() {
     SetConsoleLog(true);
 }
 
-void ViewerTest::Frames(int count) {
-    for (int i = 0; i < count; ++i) scene->Frame(SimulatedClock::kStep);
-}
+void ViewerTest::Frames(int count) { screentest::Frames(*scene, count); }
 
-Element& ViewerTest::E(const std::string& name) {
-    Element* e = scene->Find(name);
-    if (!e) {
-        ADD_FAILURE() << "no element " << name;
-        static Element none("none");
-        return none;
-    }
-    return *e;
-}
+Element& ViewerTest::E(const std::string& name) { return screentest::FindOrFail(*scene, name); }
 
-void ViewerTest::Tap(const std::string& name) {
-    const Vec2 at = E(name).ScreenRect().Center();
-    scene->input().pointerQueue.push_back({PointerAction::Down, 0, at, false});
-    scene->input().pointerQueue.push_back({PointerAction::Up, 0, at, false});
-    Frames(1);
-}
+void ViewerTest::Tap(const std::string& name) { screentest::Tap(*scene, name); }
 
 void ViewerTest::PutRoomFile(const std::string& relative, const std::string& bytes) {
     testing::PutFile(RoomRoot() + relative, bytes);
