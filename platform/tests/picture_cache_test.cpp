@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/tests/temp_folder.h"
 #include "platform/images/raster_file_cache.h"
 #include "platform/images/svg_sprite_library.h"
 #include "platform/sdl/offscreen_canvas.h"
@@ -21,20 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zeko-pictures-XXXXXX").string();
-        m_path = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
+// The shared fresh test folder, as a path.
+struct TempDir {
+    testing::TempFolder folder;
+    fs::path path() const { return folder.path(); }
 };
 
 std::string ReadAll(const fs::path& file) {
