@@ -17,6 +17,7 @@
 #include "media/video_player_progress.h"
 #include "media/video_progress_bar_3d.h"
 #include "media/video_slider_controls.h"
+#include "multiroom/page_swiper_multi_app.h"
 #include "multiroom/panel_multi_app.h"
 #include "platform/dates/icu_date_culture.h"
 #include "platform/share/desktop_share_sheet.h"
@@ -90,10 +91,13 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     // The home pager sits on the element it moves.
     Element* pager = scene.Find("HomePageHolder");
     auto* swiper = (pager ? pager : systems)->AddComponent<HomePageSwiper>();
+    // So does the group screen's top-news pager.
+    Element* newsStrip = scene.Find("TopNewsHolderMultiApp");
+    auto* news = (newsStrip ? newsStrip : systems)->AddComponent<PageSwiperMultiApp>();
 
     std::string problems;
     for (auto bound : {prepare->Bind(scene.root()), panel->Bind(scene.root()), modal->Bind(scene.root()), swiper->Bind(scene.root()),
-                       person->Bind(scene.root())})
+                       person->Bind(scene.root()), news->Bind(scene.root())})
         if (!bound) problems += (problems.empty() ? "" : "\n") + bound.error();
     if (!problems.empty()) return Error{problems};
     prepare->Connect({modal, panel, person, swiper});
@@ -107,6 +111,9 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     person->ObjModalWindow = modal;
     swiper->ObjMW = modal;
     swiper->objPTF = prepare;
+    news->ObjMW = modal;
+    news->ObjPMA = panel;
+    news->objPTF = prepare;
     panel->Connect(prepare);
     panel->objMW = modal;
     if (auto r = CreateCalendar(scene, prepare, modal); !r) return r;
@@ -147,9 +154,9 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     if (auto r = keypad->Bind(scene.root()); !r) return r;
 
     // Single-room: the store is complete, the main screen built on it and the home pager's pages
-    // built; multi-room: the multi-room screen is up.
-    m_ready = [prepare, modal, panel, swiper] {
-        if (prepare->MultiApp) return panel->MultiAppScreenShown();
+    // built; multi-room: the multi-room screen is up with its top news built (while it shows them).
+    m_ready = [prepare, modal, panel, swiper, news] {
+        if (prepare->MultiApp) return panel->MultiAppScreenShown() && (news->startReady || !news->element().activeInHierarchy());
         return prepare->ReadyTargets && modal->ReadyFilesModalWindows && swiper->startReady;
     };
     return {};
