@@ -87,6 +87,7 @@ void PageSwiperMultiApp::BuildPages() {
     std::shared_ptr<Sprite> placeholder = ObjMW ? ObjMW->imgFavoriteNotExists : nullptr;
     if (!placeholder && scene().services().sprites) placeholder = scene().services().sprites->Get("imgFavoriteNotExists");
     int n = 1;
+    int beyond = 0;
     // The last slot is the empty piece after the final '}'.
     for (std::size_t i = 0; i + 1 < table.size(); ++i) {
         const StringRow& row = table[i];
@@ -96,8 +97,7 @@ void PageSwiperMultiApp::BuildPages() {
             continue;
         }
         if (n > kPageSlots) {
-            LogError("PageSwiperMultiApp: top news in row " + std::to_string(i) + " shows no page: the pager has " +
-                     std::to_string(kPageSlots) + " pages");
+            ++beyond;
             continue;
         }
         std::shared_ptr<Sprite> picture;
@@ -120,6 +120,9 @@ void PageSwiperMultiApp::BuildPages() {
                  [this, id = row[kTarget], user = row[kUser], room = row[kRoom]] { CallOnTargetFound(id, user, room); });
         ++n;
     }
+    if (beyond > 0)
+        LogError("PageSwiperMultiApp: " + std::to_string(beyond) + " top news after the tenth show no page: the pager has " +
+                 std::to_string(kPageSlots) + " pages");
     FinishPages(n - 1);
 }
 

@@ -249,6 +249,31 @@ TEST_F(AppProcess, DemoOfGroup27ShowsTheMultiRoomScreen) {
     EXPECT_EQ((*FindElement(dump["elements"], "CanvasDownloadPanel"))["activeSelf"], false);
 }
 
+// The demo server's three top news of group 27 become the pager's pages with their downloaded
+// pictures; two swipes reach the third, whose tap enters its room at its target.
+TEST_F(AppProcess, DemoOfGroup27PagesThroughItsTopNews) {
+    const std::string strip = "Root/CanvasMultiApp/SafeAreaMultiApp/ScrollMultiApp/ContentMultiApp/TopNewsMultiApp/TopNewsHolderMultiApp";
+    const std::string script = "dump " + File("news1.json").string() + "\ndrag " + strip + "/IMGDESC1 -500 0\nwait 0.6\ndrag " +
+                               strip + "/IMGDESC2 -500 0\nwait 0.6\ntap " + strip +
+                               "/IMGDESC3/TopFormFrame3/ImageButtonTopForm3\ndump " + File("news3.json").string() + "\n";
+    auto r = Run({"--demo", "--group", "27", "--until", "ready", "--max-seconds", "30", "--script", Write("news.txt", script).string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json first = ReadJson(File("news1.json"));
+    EXPECT_EQ(first["state"]["PageSwiperMultiApp"]["totalPages"], 3);
+    const json* holder = FindElement(first["elements"], "TopNewsHolderMultiApp");
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(FindElement(*holder, "TopFormDesc2")->at("components")["text"]["text"], "Die Dampfmaschine läuft wieder – jeden ersten Sonntag");
+    const std::string picture = FindElement(*holder, "ImageButtonTopForm1")->at("components")["image"]["sprite"];
+    EXPECT_TRUE(picture.ends_with("/Grupe/27/News/news-1.jpg")) << picture;
+    EXPECT_EQ(FindElement(*holder, "IMGDESC4")->at("activeSelf"), false);
+
+    json third = ReadJson(File("news3.json"));
+    EXPECT_EQ(third["state"]["PageSwiperMultiApp"]["currentPage"], 3);
+    EXPECT_NEAR(third["state"]["PageSwiperMultiApp"]["panelLocation.x"].get<double>(), 540 - 637.2 - 787.5252, 1e-2);
+    EXPECT_EQ(third["state"]["ModalWindow"]["TopNewsTargetId"], "BH03");
+    EXPECT_EQ(CountOf(r.out, "PMAcallOnTargetFound BH03 in room 273 of account 480"), 1);
+}
+
 // Without a camera the scan view says so and offers the keypad, which refuses an unknown number
 // and opens a known one with the scan's back label.
 TEST_F(AppProcess, WithoutACameraTheKeypadOpensAnExhibitByNumber) {

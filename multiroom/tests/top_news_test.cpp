@@ -194,8 +194,8 @@ TEST_P(TopNewsBuild, MakesOnePagePerRowAndLaysOutItsDots) {
         if (n <= int(c.dots.size())) EXPECT_EQ(Dot(n).rt.anchoredPosition, (Vec2{c.dots[n - 1], -10.7f})) << "dot " << n;
     }
     EXPECT_EQ(Dot(1).GetComponent<Image>()->sprite, news->selectedPageDot);
-    // Rows beyond the tenth have no page to go to; each is logged.
-    EXPECT_EQ(Logged("the pager has 10 pages", errors), c.rows - c.pages);
+    // Rows beyond the tenth have no page to go to; one line counts them.
+    EXPECT_EQ(Logged(std::to_string(c.rows - c.pages) + " top news after the tenth show no page", errors), c.rows > c.pages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
