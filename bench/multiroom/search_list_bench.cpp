@@ -5,17 +5,9 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 
-#include "engine/element.h"
-#include "engine/headless_services.h"
+#include "bench/multiroom/group_scene.h"
 #include "engine/http.h"
-#include "engine/log.h"
-#include "engine/scene.h"
-#include "engine/scenefile/scene_loader.h"
-#include "multiroom/panel_multi_app.h"
-#include "platform/images/sdl_image_codec.h"
-#include "sync/prepare_target_features.h"
 
 namespace zeko::bench {
 namespace {
@@ -31,33 +23,16 @@ std::string Answer() {
     return body + "|||";
 }
 
-struct GroupScene {
-    GroupScene() {
-        SetConsoleLog(false);
-        // Every hit shows the same demo thumbnail, decoded from its file as each element is made.
-        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zeko_bench_multiroom";
-        std::filesystem::create_directories(folder / "g");
-        std::filesystem::copy_file(ZEKO_BENCH_THUMBNAIL, folder / "g/thumb.jpg", std::filesystem::copy_options::overwrite_existing);
-        scene = std::make_unique<Scene>(Services{&text, &sprites, &codec, nullptr});
-        scene->screen().width = 1080;
-        scene->screen().height = 1920;
-        if (auto loaded = LoadSceneFile(*scene, std::filesystem::path(ZEKO_MULTIROOM_ASSETS_DIR) / "scene/main.yaml"); !loaded)
-            throw std::runtime_error(loaded.error());
-        Element* systems = scene->Find("Systems");
-        SyncSettings settings;
-        settings.dataFolder = folder.string();
-        sync = systems->AddComponent<PrepareTargetFeatures>(settings);
-        sync->enabled = false;
-        if (auto bound = sync->Bind(scene->root()); !bound) throw std::runtime_error(bound.error());
-        panel = systems->AddComponent<PanelMultiApp>();
-        if (auto bound = panel->Bind(scene->root()); !bound) throw std::runtime_error(bound.error());
-        panel->Connect(sync);
-        panel->urlsaveAndroidMultiRooms = "/g/";
-        scene->Find("CanvasDownloadPanel")->SetActive(false);
+// The search list's scene: every hit shows the same demo thumbnail, decoded from its file as each
+// element is made.
+struct SearchScene : GroupScene {
+    SearchScene() : GroupScene(Folder()) {
+        std::filesystem::copy_file(ZEKO_BENCH_THUMBNAIL, Folder() / "g/thumb.jpg", std::filesystem::copy_options::overwrite_existing);
         panel->OpenSearchPanel();
         body = Answer();
-        scene->Frame(1.0f / 60);
+        Frame();
     }
+    static std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "zeko_bench_multiroom"; }
     // The frame in which the answer arrives: it is parsed and the first elements are made.
     void Fill() {
         auto transfer = std::make_shared<HttpTransfer>("bench");
@@ -71,22 +46,16 @@ struct GroupScene {
     }
     Element* Content() const { return panel->ResultLists[1].rectPanelContent; }
 
-    HeadlessTextMeasurer text;
-    HeadlessSpriteLibrary sprites;
-    platform::SdlImageCodec codec;
-    std::unique_ptr<Scene> scene;
-    PrepareTargetFeatures* sync = nullptr;
-    PanelMultiApp* panel = nullptr;
     std::string body;
 };
 
-GroupScene& Shared() {
-    static GroupScene s;
+SearchScene& Shared() {
+    static SearchScene s;
     return s;
 }
 
 void BM_Baseline_FrameWithoutList(benchmark::State& state) {
-    GroupScene& g = Shared();
+    SearchScene& g = Shared();
     g.panel->CloseSearchPanel();
     for (auto _ : state) g.scene->Frame(1.0f / 60);
     g.panel->OpenSearchPanel();
@@ -95,7 +64,7 @@ BENCHMARK(BM_Baseline_FrameWithoutList)->Unit(benchmark::kMicrosecond);
 
 // Target: within 30 ms.
 void BM_TenThousandHitsParsedAndShown(benchmark::State& state) {
-    GroupScene& g = Shared();
+    SearchScene& g = Shared();
     for (auto _ : state) {
         g.Fill();
         if (g.Content()->ChildCount() != 12 || g.panel->ResultLists[1].intResultCount != kHits) state.SkipWithError("not filled");
@@ -105,7 +74,7 @@ BENCHMARK(BM_TenThousandHitsParsedAndShown)->Unit(benchmark::kMillisecond);
 
 // Target: within 1 ms of CPU; 12 live elements throughout.
 void BM_ScrollFrameRecyclesOneElement(benchmark::State& state) {
-    GroupScene& g = Shared();
+    SearchScene& g = Shared();
     g.Fill();
     for (auto _ : state) {
         // Held at the end of what is made so far: the scrollbar reports its bottom every frame.
