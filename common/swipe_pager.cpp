@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/element.h"
+#include "engine/scenefile/binder.h"
 #include "engine/scene.h"
 #include "engine/services.h"
 #include "engine/state.h"
@@ -40,6 +41,16 @@ void Show(Element* e, bool shown) {
 }
 
 } // namespace
+
+void SwipePager::BindSlots(Binder& b, std::string_view dotsHolder, std::string_view posRef) {
+    HomePageHolder = &element();
+    CarouselPointsRunTime = b.Element(dotsHolder);
+    PosRef = b.Element(posRef);
+    for (int n = 1; n <= kPageSlots; ++n) {
+        _IMGDESC[n - 1] = b.Element("IMGDESC" + std::to_string(n));
+        _Dot[n - 1] = b.Element("Dot" + std::to_string(n));
+    }
+}
 
 void SwipePager::Start() {
     if (SpriteLibrary* sprites = scene().services().sprites) {

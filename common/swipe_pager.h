@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/string_table.h"
 #include "engine/behaviour.h"
@@ -16,6 +17,7 @@
 
 namespace zeko {
 
+class Binder;
 class Element;
 struct Sprite;
 
@@ -58,6 +60,10 @@ public:
     void DescribeState(StateWriter& out) const override;
 
 protected:
+    // Binds the dots' holder, PosRef, the ten pages "IMGDESC"n and the ten dots "Dot"n below the
+    // binder's element; the strip is this behaviour's own element.
+    void BindSlots(Binder& b, std::string_view dotsHolder, std::string_view posRef);
+
     // What a release did, for the pagers' own log lines.
     enum class Turn {
         Back,      // below the threshold: back to the resting place

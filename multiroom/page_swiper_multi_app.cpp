@@ -43,7 +43,6 @@ void AppendToNames(Element& e, const std::string& suffix) {
 } // namespace
 
 Result<void> PageSwiperMultiApp::Bind(Element& root) {
-    HomePageHolder = &element();
     Binder top(root);
     Element* area = top.Element("TopNewsMultiApp");
     if (auto r = top.Finish("PageSwiperMultiApp"); !r) return r;
@@ -60,12 +59,7 @@ Result<void> PageSwiperMultiApp::Bind(Element& root) {
         copy->rt.anchoredPosition.x = kFirstPageX + kPagePitch * float(n - 1);
     }
     Binder b(*area);
-    CarouselPointsRunTime = b.Element("CarouselPointsRunTimeMultiApp");
-    PosRef = b.Element("PosRefMultiApp");
-    for (int n = 1; n <= kPageSlots; ++n) {
-        _IMGDESC[n - 1] = b.Element("IMGDESC" + std::to_string(n));
-        _Dot[n - 1] = b.Element("Dot" + std::to_string(n));
-    }
+    BindSlots(b, "CarouselPointsRunTimeMultiApp", "PosRefMultiApp");
     return b.Finish("PageSwiperMultiApp");
 }
 

@@ -17,14 +17,8 @@ namespace zeko {
 using namespace screens;
 
 Result<void> HomePageSwiper::Bind(Element& root) {
-    HomePageHolder = &element();
     Binder b(root);
-    CarouselPointsRunTime = b.Element("CarouselPointsRunTime");
-    PosRef = b.Element("PosRef");
-    for (int n = 1; n <= kPageSlots; ++n) {
-        _IMGDESC[n - 1] = b.Element("IMGDESC" + std::to_string(n));
-        _Dot[n - 1] = b.Element("Dot" + std::to_string(n));
-    }
+    BindSlots(b, "CarouselPointsRunTime", "PosRef");
     return b.Finish("HomePageSwiper");
 }
 
