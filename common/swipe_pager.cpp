@@ -123,7 +123,9 @@ void SwipePager::PlaceDots(int pages) {
 }
 
 void SwipePager::OnDrag(PointerEventData& data) {
-    MoveTo({panelLocation.x - (data.pressPosition.x - data.position.x), RestingHeight(), Position().z});
+    // The resting place keeps its x; its height follows PosRef, which scrolls with the list.
+    panelLocation = {panelLocation.x, RestingHeight(), Position().z};
+    MoveTo({panelLocation.x - (data.pressPosition.x - data.position.x), panelLocation.y, panelLocation.z});
     Dragged();
 }
 

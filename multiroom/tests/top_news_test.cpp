@@ -293,7 +293,14 @@ TEST_F(TopNews, OnePageNeverTurns) {
 
 TEST_F(TopNews, FollowsTheFingerSidewaysAndGlidesInHalfASecond) {
     ThreeNews();
+    // The screen scrolled since the pager came to rest: it moves and glides at PosRef's new height.
+    const float before = news->PosRef->position().y;
+    Element* content = scene.Find("ContentMultiApp");
+    content->rt.SetOffsetMin({0, -3000});  // a long room list below
+    content->rt.anchoredPosition.y += 200;
+    Frames(1);
     const float restingY = news->PosRef->position().y;
+    ASSERT_NEAR(restingY, before + 200 * 0.75f, 1e-2);
     Drag(-300, false);
     EXPECT_FLOAT_EQ(X(), x0 - 300);
     EXPECT_FLOAT_EQ(news->element().position().y, restingY);
@@ -308,6 +315,7 @@ TEST_F(TopNews, FollowsTheFingerSidewaysAndGlidesInHalfASecond) {
     EXPECT_EQ(X(), news->panelLocation.x);
     EXPECT_NEAR(X(), target, 1e-3);
     EXPECT_FLOAT_EQ(news->element().position().y, restingY);
+    EXPECT_FLOAT_EQ(news->panelLocation.y, restingY);
 }
 
 TEST_F(TopNews, ATappedPageEntersItsRoomAtItsTarget) {
