@@ -31,7 +31,8 @@ std::string Unusable(const StringRow& row) {
     using P = PageSwiperMultiApp;
     if (row.size() <= std::size_t(P::kUser)) return "it has " + std::to_string(row.size()) + " fields, not " + std::to_string(P::kUser + 1);
     if (IsBlank(row[P::kTarget])) return "it names no target";
-    if (IsBlank(row[P::kRoom]) || IsBlank(row[P::kUser])) return "it names no room";
+    if (IsBlank(row[P::kRoom])) return "it names no room";
+    if (IsBlank(row[P::kUser])) return "it names no account";
     return {};
 }
 
@@ -48,8 +49,8 @@ Result<void> PageSwiperMultiApp::Bind(Element& root) {
     if (auto r = top.Finish("PageSwiperMultiApp"); !r) return r;
     const Element* page = scene().Template("TopNewsPageMultiApp");
     if (!page) return Error{"PageSwiperMultiApp: the scene has no template TopNewsPageMultiApp"};
-    // The pages are copies of one template, each named by its place so that "ImageButtonTopForm3"
-    // is found as the spec's series expects.
+    // The pages are copies of one template, each named by its place, so that page 3's picture is
+    // "ImageButtonTopForm3" as the numbered series has it.
     const bool made = element().Find("IMGDESC1") != nullptr;
     for (int n = 1; n <= kPageSlots && !made; ++n) {
         Element* copy = scene().Instantiate(*page, &element());
@@ -77,7 +78,6 @@ void PageSwiperMultiApp::BuildPages() {
     ContentControlsModal = objPTF->ContentControlMultiAll ? objPTF->ContentControlMultiAll : EmptyStringTable();
 
     const StringTable& table = *ContentControlsModal;
-    ImageCodec* codec = scene().services().images;
     std::shared_ptr<Sprite> placeholder = ObjMW ? ObjMW->imgFavoriteNotExists : nullptr;
     if (!placeholder && scene().services().sprites) placeholder = scene().services().sprites->Get("imgFavoriteNotExists");
     int n = 1;
@@ -94,23 +94,7 @@ void PageSwiperMultiApp::BuildPages() {
             ++beyond;
             continue;
         }
-        std::shared_ptr<Sprite> picture;
-        auto path = JoinConfined(urlTargetPathRoot, row[kPicture]);
-        if (IsBlank(row[kPicture])) {
-            // A news without a picture shows the placeholder.
-        } else if (!path) {
-            LogError("PageSwiperMultiApp: top-news picture refused: " + path.error());
-        } else if (!FileExists(*path)) {
-            // The local read's "404 Not Found": the page stays usable with the placeholder.
-            Log("PageSwiperMultiApp: top-news picture missing: " + *path);
-        } else if (codec) {
-            SliderHomePicture = "file://" + *path;
-            if (auto texture = codec->DecodeFile(*path))
-                picture = Sprite::FromTexture(*texture, SliderHomePicture);
-            else
-                LogError("PageSwiperMultiApp: top-news picture " + *path + ": " + texture.error());
-        }
-        FillPage(n, std::move(picture), placeholder, row[kText],
+        FillPage(n, NewsPicture(row[kPicture]), placeholder, row[kText],
                  [this, id = row[kTarget], user = row[kUser], room = row[kRoom]] { CallOnTargetFound(id, user, room); });
         ++n;
     }
@@ -118,6 +102,30 @@ void PageSwiperMultiApp::BuildPages() {
         LogError("PageSwiperMultiApp: " + std::to_string(beyond) + " top news after the tenth show no page: the pager has " +
                  std::to_string(kPageSlots) + " pages");
     FinishPages(n - 1);
+}
+
+std::shared_ptr<Sprite> PageSwiperMultiApp::NewsPicture(const std::string& relativePath) {
+    // A news without a picture shows the placeholder.
+    if (IsBlank(relativePath)) return nullptr;
+    auto path = JoinConfined(urlTargetPathRoot, relativePath);
+    if (!path) {
+        LogError("PageSwiperMultiApp: top-news picture refused: " + path.error());
+        return nullptr;
+    }
+    SliderHomePicture = "file://" + *path;
+    if (!FileExists(*path)) {
+        // The local read's "404 Not Found": the page stays usable with the placeholder.
+        Log("PageSwiperMultiApp: top-news picture missing: " + *path);
+        return nullptr;
+    }
+    ImageCodec* codec = scene().services().images;
+    if (!codec) return nullptr;
+    auto texture = codec->DecodeFile(*path);
+    if (!texture) {
+        LogError("PageSwiperMultiApp: top-news picture " + *path + ": " + texture.error());
+        return nullptr;
+    }
+    return Sprite::FromTexture(*texture, SliderHomePicture);
 }
 
 void PageSwiperMultiApp::CallOnTargetFound(std::string _IDTarget, std::string _ARUserID, std::string _ARroomID) {

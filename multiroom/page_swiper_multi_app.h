@@ -3,6 +3,7 @@
 // table (at most ten), each with a picture and a text, and a row of dots. It sits on the strip
 // that moves (TopNewsHolderMultiApp); the drag, the release and the glide are SwipePager's, the
 // same as the home pager's. A tap on a page enters the page's room at its target.
+#include <memory>
 #include <string>
 
 #include "common/swipe_pager.h"
@@ -14,6 +15,7 @@ class Element;
 class ModalWindow;
 class PanelMultiApp;
 class PrepareTargetFeatures;
+struct Sprite;
 
 class PageSwiperMultiApp final : public SwipePager {
 public:
@@ -40,6 +42,8 @@ public:
 
 private:
     void BuildPages();
+    // The picture of a news, from the group folder; null when there is none to show.
+    std::shared_ptr<Sprite> NewsPicture(const std::string& relativePath);
     void Dragged() override;
     void Released(const Release& release) override;
 };

@@ -239,7 +239,8 @@ TEST_F(TopNews, RowsThatNameNoTargetOrRoomShowNoPage) {
     EXPECT_EQ(Logged("shows no page", errors), 4);
     EXPECT_EQ(Logged("row 0 shows no page: it has 9 fields, not 10", errors), 1);
     EXPECT_EQ(Logged("row 1 shows no page: it names no target", errors), 1);
-    EXPECT_EQ(Logged("it names no room", errors), 2);
+    EXPECT_EQ(Logged("row 2 shows no page: it names no room", errors), 1);
+    EXPECT_EQ(Logged("row 3 shows no page: it names no account", errors), 1);
 }
 
 TEST_F(TopNews, SwipesMoveByTheScreenShareOfEachPageBothWaysAndStopAtBothEnds) {
