@@ -77,6 +77,7 @@ protected:
         bool wasToMiddle;  // _tomiddle before the release
         Vec3 from;         // panelLocation before the release
     };
+    // Called after the strip followed the finger, and after a release started its glide.
     virtual void Dragged() {}
     virtual void Released(const Release&) {}
 
@@ -89,9 +90,9 @@ protected:
     // The last build steps: the dots laid out for `pages`, the counts, the slots beyond hidden.
     void FinishPages(int pages);
     void SelectDot(int page, bool selected);
-    Vec3 Position() const;
 
 private:
+    Vec3 Position() const;
     void PlaceDots(int pages);
     void MoveTo(Vec3 position);
     // Where PosRef puts the strip vertically (it scrolls with the screen's list).
