@@ -57,7 +57,7 @@ void ModalWindow::CloseContent() {
     ReleaseGalleryPictures();
     if (ARCamera)
         if (auto* listener = ARCamera->GetComponent<AudioListener>()) listener->enabled = true;
-    ChangeStateHamburgerButton();
+    CloseHamburgerMenu();
     TargetNameFound.clear();
     OnTargetFoundModalWindowBool = false;
     if (objVPC) objVPC->DefaultVideoPlayerGameObjects();
@@ -179,7 +179,6 @@ void ModalWindow::ReadyForTargeting() {
     NewHeightGalleryDesc = 90.1f;
     SetLowerEdge(BriefDescriptionGalleryC9, -NewHeightGalleryDesc);
 
-    ChangeStateHamburgerButton();
     Show(CategoryTargetPanel, false);
     Show(Blur, false);
     if (AudioListContentWhiteImage && AudioDescriptionPanel) {
