@@ -260,6 +260,14 @@ TEST_F(Gallery, PicturesDecodeOffTheMainThreadAndASpinnerShowsMeanwhile) {
     Frames(3);
     EXPECT_EQ(Shown(), "(loading)");
     EXPECT_EQ(Title(), "Titel 1");
+    // The spinner turns a step of 30 degrees clockwise every tenth of a second.
+    const Element& spinner = E("GalleryLoadingSpinner");
+    for (int step = 1; step <= 3; ++step) {
+        const float before = ZDegrees(spinner.rt.localRotation);
+        Frames(6);
+        const float turned = std::remainder(ZDegrees(spinner.rt.localRotation) - before, 360.0f);
+        EXPECT_NEAR(turned, -30, 1e-3) << "step " << step;
+    }
     modal->RightButtonImageGoFunction();
     Frames(1);
     EXPECT_EQ(Shown(), "(loading)");
