@@ -89,6 +89,12 @@ void ModalWindow::CloseContent() {
         }
     }
 
+    // A gallery left in full screen or full window goes back to its normal layout the way its own
+    // buttons take it back, so the next open starts upright with its stepping buttons.
+    if (current_FullScreenGallery == 1) FullScreenGallery();
+    if (fullwindowActive) CloseFullWindowGallery();
+    gallery_fullscreen = false;
+
     Show(VideoDescriptionPanel, false);
     Show(ContentButtonsPanel, true);
     Show(NavigationPanel, true);
