@@ -477,6 +477,8 @@ public:
     void OpenHomePanel();
     void ReturnToPreviousList(const std::string& label);
     void ChangeStateHamburgerButton();
+    // The close steps' part: an open menu closes, a closed one is left alone.
+    void CloseHamburgerMenu();
     void ResetHamburgerRoomDesign();
     Task<> waitHamburger();
     void ChangeStateKebabButton();

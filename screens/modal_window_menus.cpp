@@ -44,6 +44,13 @@ void ModalWindow::ChangeStateHamburgerButton() {
     }
 }
 
+// Toggling a closed menu open and shut again would leave its invisible panel over the screen for
+// the half second of its delay, taking the taps meant for what is under it, and toggling an open
+// menu twice would leave it flagged open with its panel gone.
+void ModalWindow::CloseHamburgerMenu() {
+    if (HamburgerPanelFlag) ChangeStateHamburgerButton();
+}
+
 void ModalWindow::ResetHamburgerRoomDesign() {
     if (objPTF) TintIfSet(ImageOf(HamburgerButton), objPTF->ControlDesignApp.HomeFormaColor);
     InvertOpen(HamburgerButtonPanel);
@@ -71,10 +78,8 @@ void ModalWindow::OpenAboutThisApp() {
     else if (Shown(ScanButtonImageActive)) strFlagBackButton = "Scan";
     else if (Shown(PersonTargetPanel)) strFlagBackButton = "PersonalList";
     else if (Shown(MyFavouritesPanel)) strFlagBackButton = "FavoriteList";
+    // The close steps close the menu the entry was chosen from.
     CloseContentNoActivCamera();
-    ChangeStateHamburgerButton();
-    HamburgerPanelFlag = false;
-    StartTask(waitHamburger());
     // Without a target marked as the about-this-app target the entry opens nothing.
     if (!TargetsListTargetsDemo.empty() && !TargetsListTargetsDemo.front()[0].empty())
         OnTargetFoundModalWindow(TargetsListTargetsDemo.front()[0]);

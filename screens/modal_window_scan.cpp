@@ -57,7 +57,7 @@ void ModalWindow::CloseContent() {
     ReleaseGalleryPictures();
     if (ARCamera)
         if (auto* listener = ARCamera->GetComponent<AudioListener>()) listener->enabled = true;
-    ChangeStateHamburgerButton();
+    CloseHamburgerMenu();
     TargetNameFound.clear();
     OnTargetFoundModalWindowBool = false;
     if (objVPC) objVPC->DefaultVideoPlayerGameObjects();
@@ -88,6 +88,12 @@ void ModalWindow::CloseContent() {
             BackVideoPanel->rt.SetOffsetMax({0, -83});
         }
     }
+
+    // A gallery left in full screen or full window goes back to its normal layout the way its own
+    // buttons take it back, so the next open starts upright with its stepping buttons.
+    if (current_FullScreenGallery == 1) FullScreenGallery();
+    if (fullwindowActive) CloseFullWindowGallery();
+    gallery_fullscreen = false;
 
     Show(VideoDescriptionPanel, false);
     Show(ContentButtonsPanel, true);
@@ -179,7 +185,6 @@ void ModalWindow::ReadyForTargeting() {
     NewHeightGalleryDesc = 90.1f;
     SetLowerEdge(BriefDescriptionGalleryC9, -NewHeightGalleryDesc);
 
-    ChangeStateHamburgerButton();
     Show(CategoryTargetPanel, false);
     Show(Blur, false);
     if (AudioListContentWhiteImage && AudioDescriptionPanel) {

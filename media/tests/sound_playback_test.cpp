@@ -28,7 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kRows = R"(
+constexpr const char* kPanel = R"(
 elements:
   - name: AllAudioPanel
     stretch: true
@@ -38,6 +38,9 @@ elements:
   - name: DescriptionOfEachAudio
     text: {text: ""}
   - name: ImgDescOfEachAudio
+)";
+
+constexpr const char* kRow = R"(
 templates:
   - name: AudioSliderPanelMW
     anchor: top-stretch
@@ -118,8 +121,10 @@ protected:
         auto created = platform::GstMediaService::Create(settings);
         ASSERT_TRUE(created) << created.error();
         service = std::move(*created);
-        auto loaded = LoadSceneText(*scene, kRows, "sound rows");
+        auto loaded = LoadSceneText(*scene, kPanel, "audio panel");
         ASSERT_TRUE(loaded) << loaded.error();
+        auto row = LoadRowTemplate();
+        ASSERT_TRUE(row) << row.error();
         modal->AllAudioPanel = &E("AllAudioPanel");
         modal->DescriptionOfEachAudio = E("DescriptionOfEachAudio").GetComponent<Text>();
         modal->ImgDescOfEachAudio = &E("ImgDescOfEachAudio");
@@ -132,6 +137,7 @@ protected:
         Frames(1);
     }
     void TearDown() override { RemoveLogSink(sink); }
+    virtual Result<std::vector<Element*>> LoadRowTemplate() { return LoadSceneText(*scene, kRow, "sound row"); }
 
     void MakeRows(int n) {
         std::vector<AudioSliderPanel*> rows;
@@ -211,6 +217,33 @@ TEST_F(SoundPlaybackTest, DownloadsIntoTheCacheWithProgressThenPlaysToTheEnd) {
     playback->PressRow(0, url, media / "a.mp3");
     ASSERT_TRUE(RunUntil([&] { return modal->sound_plays && Row(0)->soundTarget->time() > 0; }));
     EXPECT_EQ(server->Requests("/sounds/slow/a.mp3"), 1);
+}
+
+// The rows as the app's own scene makes them.
+class SoundPlaybackOnAppRowsTest : public SoundPlaybackTest {
+protected:
+    Result<std::vector<Element*>> LoadRowTemplate() override {
+        return LoadSceneFile(*scene, std::filesystem::path(ZEKO_TEST_SOURCE_DIR) / "assets/scene/main/list_rows.yaml");
+    }
+};
+
+TEST_F(SoundPlaybackOnAppRowsTest, AWholeSoundsLoadingBarSpansTheRowsSlider) {
+    // One sound already in the cache, which needs no download, and one downloaded now.
+    const std::string cached = server->Url("/sounds/a.mp3");
+    testing::PutFile(SoundCachePath(cache.path(), cached), testing::FileBytes(media / "a.mp3"));
+    MakeRows(2);
+    playback->PressRow(0, cached, media / "a.mp3");
+    ASSERT_TRUE(RunUntil([&] { return modal->sound_plays; }));
+    EXPECT_EQ(server->Requests("/sounds/a.mp3"), 0);
+    playback->PressRow(1, server->Url("/sounds/b.mp3"), media / "b.mp3");
+    ASSERT_TRUE(RunUntil([&] { return modal->sound_plays && playback->current_sound == 1; }));
+    for (int i : {0, 1}) {
+        const Rect bar = Row(i)->LoadBar->ScreenRect();
+        const Rect slider = Row(i)->sliderAudio->element().ScreenRect();
+        EXPECT_NEAR(bar.x, slider.x, 1) << i;
+        EXPECT_NEAR(bar.Max().x, slider.Max().x, 1) << i;
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(SoundPlaybackTest, PressingAnotherRowCancelsTheLoadAndLeavesNoPartialFile) {

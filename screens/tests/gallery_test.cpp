@@ -260,6 +260,14 @@ TEST_F(Gallery, PicturesDecodeOffTheMainThreadAndASpinnerShowsMeanwhile) {
     Frames(3);
     EXPECT_EQ(Shown(), "(loading)");
     EXPECT_EQ(Title(), "Titel 1");
+    // The spinner turns a step of 30 degrees clockwise every tenth of a second.
+    const Element& spinner = E("GalleryLoadingSpinner");
+    for (int step = 1; step <= 3; ++step) {
+        const float before = ZDegrees(spinner.rt.localRotation);
+        Frames(6);
+        const float turned = std::remainder(ZDegrees(spinner.rt.localRotation) - before, 360.0f);
+        EXPECT_NEAR(turned, -30, 1e-3) << "step " << step;
+    }
     modal->RightButtonImageGoFunction();
     Frames(1);
     EXPECT_EQ(Shown(), "(loading)");
@@ -368,6 +376,50 @@ TEST_F(Gallery, FullWindowTurnsToFullScreenInEitherLandscapeAndBack) {
         EXPECT_TRUE(E("LeftButtonImage").activeSelf());
         EXPECT_TRUE(E("GalleryDescriptionPanel").activeSelf());
         EXPECT_FLOAT_EQ(E("AllGalleryPanel").rt.offsetMin().y, 1113);
+    }
+}
+
+TEST_F(Gallery, ClosingTheViewerUndoesFullScreenAndFullWindowSoTheNextOpenIsNormal) {
+    Build(2);
+    for (const bool turned : {true, false}) {
+        SCOPED_TRACE(turned ? "full screen" : "full window");
+        scene->screen().orientation = DeviceOrientation::Portrait;
+        Open();
+        Settle();
+        Tap("GalleryFullWindowButton");
+        if (turned) {
+            scene->screen().orientation = DeviceOrientation::LandscapeRight;
+            Frames(1);
+            ASSERT_EQ(modal->current_FullScreenGallery, 1);
+        }
+        modal->CloseContentActivCamera();
+        EXPECT_EQ(modal->current_FullScreenGallery, 0);
+        EXPECT_EQ(modal->current_Right_Gallery, 0);
+        EXPECT_FALSE(modal->gallery_fullscreen);
+        EXPECT_FALSE(modal->fullwindowActive);
+        EXPECT_NEAR(ZDegrees(E("AllGalleryPanel").rt.localRotation), 0, 1e-3);
+        EXPECT_EQ(E("AllGalleryPanel").rt.anchorMin, Vec2(0, 0));
+        EXPECT_EQ(E("AllGalleryPanel").rt.anchorMax, Vec2(1, 1));
+        EXPECT_EQ(E("ArtworkImage").parent(), &E("ARFArtworkImage"));
+        EXPECT_NEAR(ZDegrees(E("ArtworkImage").rt.localRotation), 0, 1e-3);
+        EXPECT_TRUE(E("TopPanel").activeSelf());
+        EXPECT_TRUE(E("NavigationPanel").activeSelf());
+        EXPECT_FALSE(E("AllGalleryPanel").activeSelf());
+
+        // Opened again and held sideways: the normal view, which a turn leaves alone.
+        Open();
+        Settle();
+        scene->screen().orientation = DeviceOrientation::LandscapeRight;
+        Frames(1);
+        EXPECT_EQ(modal->current_FullScreenGallery, 0);
+        EXPECT_NEAR(ZDegrees(E("AllGalleryPanel").rt.localRotation), 0, 1e-3);
+        EXPECT_FLOAT_EQ(E("AllGalleryPanel").rt.offsetMin().y, 1113);
+        for (const char* shown : {"GalleryFullWindowButton", "LeftButtonImage", "RightButtonImage", "ImageDescriptionOfEachImageC9",
+                                  "GalleryDescriptionPanel", "TopPanel"})
+            EXPECT_TRUE(E(shown).activeSelf()) << shown;
+        for (const char* hidden : {"CloseGalleryFullWindowButton", "GalleryFullScreenButton"})
+            EXPECT_FALSE(E(hidden).activeSelf()) << hidden;
+        modal->CloseContentActivCamera();
     }
 }
 

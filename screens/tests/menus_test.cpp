@@ -44,18 +44,29 @@ TEST_F(Menus, PressingTwiceWithinHalfASecondOpensAgainAndTheFirstDelayStillHides
     EXPECT_TRUE(modal->HamburgerPanelFlag);
 }
 
-TEST_F(Menus, ClosingTheViewerLeavesAClosedMenuClosedAndAnOpenOneFlaggedOpenWithItsPanelGoing) {
+TEST_F(Menus, ClosingTheViewerClosesAnOpenMenuAndLeavesAClosedOneAlone) {
+    // Closed: the menu's panel neither shows nor takes taps at any moment of the close.
     modal->CloseContentNoActivCamera();
     EXPECT_FALSE(modal->HamburgerPanelFlag);
-    RunSeconds(0.6f);
     EXPECT_FALSE(E("HamburgerButtonPanel").activeSelf());
+    EXPECT_TRUE(E("ImageHamburger").activeSelf());
 
-    modal->ChangeStateHamburgerButton();
-    RunSeconds(1);
-    modal->CloseContentNoActivCamera();
+    // Open, whichever way the viewer closes (the about entry closes it too): it closes as its
+    // button closes it, the panel gone half a second later, and one press opens it again.
+    for (auto close : {&ModalWindow::CloseContentActivCamera, &ModalWindow::CloseContentNoActivCamera, &ModalWindow::OpenAboutThisApp}) {
+        Tap("HamburgerButton");
+        RunSeconds(1);
+        (modal->*close)();
+        EXPECT_FALSE(modal->HamburgerPanelFlag);
+        EXPECT_FALSE(OpenParameter(*this));
+        EXPECT_TRUE(E("ImageHamburger").activeSelf());
+        EXPECT_FALSE(E("ImageHamburgerActive").activeSelf());
+        RunSeconds(0.6f);
+        EXPECT_FALSE(E("HamburgerButtonPanel").activeSelf());
+    }
+    Tap("HamburgerButton");
     EXPECT_TRUE(modal->HamburgerPanelFlag);
-    RunSeconds(0.6f);
-    EXPECT_FALSE(E("HamburgerButtonPanel").activeSelf());
+    EXPECT_TRUE(E("HamburgerButtonPanel").activeSelf());
 }
 
 TEST_F(Menus, KebabTogglesItsPanelAndIcons) {

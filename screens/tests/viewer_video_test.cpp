@@ -154,6 +154,33 @@ TEST_F(ViewerVideo, ShowingAVideoStopsThePlayingSound) {
     EXPECT_FALSE(modal->sound_plays);
 }
 
+bool Inside(const Element* e, const Element& ancestor) {
+    for (; e; e = e->parent())
+        if (e == &ancestor) return true;
+    return false;
+}
+
+TEST_F(ViewerVideo, A3DFilmOpenedFromTheScanViewCoversItDownToTheFeatureBar) {
+    OpenThreeVideos();
+    modal->CloseContentActivCamera();
+    Frames(40);  // a moment in the scan view
+    ASSERT_TRUE(modal->CallOnTargetFoundModalWindow("V"));
+    Frames(1);
+    modal->sampleButtonVideoARR[2]->VideoThumbnailButtonImage->onClick.Invoke();
+    Frames(1);
+    ASSERT_FALSE(Active("VideoDescriptionPanel"));
+    // Whatever a finger finds between the top bar and the feature bar is the viewer's, not the
+    // camera picture, its hint or the keypad button of the scan view below.
+    const float bottom = E("ContentButtonsPanel").ScreenRect().Max().y;
+    const float top = E("TopPanel").ScreenRect().Min().y;
+    const float width = float(scene->screen().width);
+    for (float y = bottom + 1; y < top; y += 40)
+        for (float x : {width * 0.1f, width * 0.5f, width * 0.9f}) {
+            const Element* hit = scene->events().HitTest({x, y});
+            EXPECT_TRUE(Inside(hit, E("AllVideoPanel"))) << x << ", " << y << ": " << (hit ? hit->Path() : "nothing");
+        }
+}
+
 struct FullScreenCase {
     DeviceOrientation orientation;
     int height;              // of a 1440 pixels wide screen

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/local_files.h"
+#include "device/simple_rotation_loading.h"
 #include "engine/element.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -39,6 +40,8 @@ void ModalWindow::BindGallery(Element& root) {
     GalleryTextForEachPic = v.Text("GalleryTextForEachPic");
     DescriptionOfEachGalleryFullscreen = v.Element("DescriptionOfEachGalleryFullscreen");
     GalleryLoadingSpinner = v.Element("GalleryLoadingSpinner");
+    // It turns in steps, as the download panel's spinner does.
+    if (GalleryLoadingSpinner) GalleryLoadingSpinner->AddComponent<SimpleRotationLoading>()->_mainIcon = GalleryLoadingSpinner;
     if (Element* panel = root.Find("AllGalleryPanel")) m_galleryPanelBottom = panel->rt.offsetMin().y;
     if (!v.ok()) {
         std::string names;

@@ -91,6 +91,9 @@ void ModalWindow::fixResponseContent(const std::string& kind) {
 void ModalWindow::fixResponseContentVideo3D() {
     Show(OneVideoDescription, false);
     Show(VideoDescriptionPanel, false);
+    // Without the list below it, the 3D view reaches down to the feature bar where the list would
+    // end; otherwise the scan view under the viewer shows through between them.
+    SetBottomEdge(AllVideoPanel, BottomEdge(VideoDescriptionPanel));
     VideoContent3DFlag = true;
     Show(ButtonVideoContent3DActiveImg, true);
     Show(ButtonVideoContent3DInactiveImg, false);
