@@ -30,9 +30,10 @@ constexpr float kTileRowPitch = 873;
 constexpr float kTileColumnGap = 60;
 constexpr float kListHeightPerRow = 950;
 
-// The position of tile n: the first column keeps the template's x, the second sits at the tile's
-// width + 60; a new row of two starts 873 lower.
+// Tile n is named by its place, so that a driver script can reach each tile. The first column
+// keeps the template's x, the second sits at the tile's width + 60; a new row of two starts 873 lower.
 void PlaceTile(Element& tile, int n, float templateX) {
+    tile.SetName(std::to_string(n));
     const float x = n % 2 == 0 ? templateX : tile.rect().width + kTileColumnGap;
     tile.rt.anchoredPosition = {x, kFirstTileRow - kTileRowPitch * float(n / 2)};
 }
