@@ -214,6 +214,28 @@ TEST_F(HomeLists, SevenStopsPageTheirWindowOfSix) {
     EXPECT_EQ(modal->slots[1].intBootomPosition, 1);
 }
 
+TEST_F(HomeLists, AnOpenedRouteDescriptionKeepsItsColumnAndLiesOverTheTargets) {
+    testing::PutFile(RoomRoot() + "route/R1.dat", "\xEF\xBB\xBF" "Eins\nZwei\nDrei\nVier\nF\xC3\xBCnf");
+    Room(1, {ListRecord("R1", "ROUTE", "Weg"), Member("T0", "TARGETSROUTELIST", "R1")});
+    TileButton("RouteListContent", 0).onClick.Invoke();
+    Frames(1);
+    const float width = E("CategoryShortDescription").rect().width;
+    Tap("DDownButtonCategoryDescButton");
+    EXPECT_TRUE(modal->DescOfCategoryPanelFlag);
+    EXPECT_GT(E("CategoryShortDescription").rect().height, 95.85596f);
+    EXPECT_FLOAT_EQ(E("CategoryShortDescription").rect().width, width);
+    EXPECT_GT(width, 0);
+    // Drawn after the list: a later sibling of the panel's children.
+    const Element& panel = E("CategoryTargetPanel");
+    const auto index = [&panel](const Element* e) {
+        while (e && e->parent() != &panel) e = e->parent();
+        for (int k = 0; k < panel.ChildCount(); ++k)
+            if (panel.GetChild(k) == e) return k;
+        return -1;
+    };
+    EXPECT_GT(index(&E("CategoryShortDescription")), index(&E("PanelCategoryTargetScroll")));
+}
+
 struct DescriptionCase {
     const char* name;
     std::string bytes;
