@@ -38,6 +38,16 @@ void PlaceTile(Element& tile, int n, float templateX) {
     tile.rt.anchoredPosition = {x, kFirstTileRow - kTileRowPitch * float(n / 2)};
 }
 
+// A list's description file, id + ".dat" in its folder; "" (no description) for an id that would
+// leave the folder.
+std::string DescriptionPath(const std::string& folder, const std::string& id) {
+    if (auto named = CheckNameSegment(id); !named) {
+        LogError(named.error());
+        return {};
+    }
+    return folder + id + ".dat";
+}
+
 // The "TARGET" record of a target id, or null when the table has none.
 const StringRow* TargetRecordOf(ContentRecordIndex::Records targets, const std::string& id) {
     for (const StringRow* record : targets)
@@ -114,7 +124,7 @@ void ModalWindow::CreateCategoryTargetList() {
             const std::string& id = Field(record, 0);
             const bool confined = bool(CheckRelativePath(Field(record, 2)));
             ImageLoaderPtr loader = StartImageLoader("file://" + folder + Field(record, 2));
-            const std::string descriptionPath = folder + id + ".dat";
+            const std::string descriptionPath = DescriptionPath(folder, id);
             Element* tile = scene().Instantiate(*tmpl, CategoryListContent);
             PlaceTile(*tile, n, tmpl->rt.anchoredPosition.x);
             auto* thumbnail = tile->AddComponent<CategoryTargetThumbnail>();
@@ -155,7 +165,7 @@ void ModalWindow::BuildRouteTiles(bool rememberRouteId) {
         const std::string& id = Field(record, 0);
         const bool confined = bool(CheckRelativePath(Field(record, 2)));
         ImageLoaderPtr loader = StartImageLoader("file://" + folder + Field(record, 2));
-        const std::string descriptionPath = folder + id + ".dat";
+        const std::string descriptionPath = DescriptionPath(folder, id);
         Element* tile = scene().Instantiate(*tmpl, RouteListContent);
         PlaceTile(*tile, n, tmpl->rt.anchoredPosition.x);
         auto* thumbnail = tile->AddComponent<RouteTargetThumbnail>();

@@ -236,6 +236,15 @@ TEST_F(HomeLists, AnOpenedRouteDescriptionKeepsItsColumnAndLiesOverTheTargets) {
     EXPECT_GT(index(&E("CategoryShortDescription")), index(&E("PanelCategoryTargetScroll")));
 }
 
+TEST_F(HomeLists, ARouteIdThatWouldLeaveTheRouteFolderReadsNoDescription) {
+    testing::PutFile(RoomRoot() + "secret.dat", "\xEF\xBB\xBF" "geheim");
+    Room(0, {ListRecord("../secret", "ROUTE", "Weg")});
+    TileButton("RouteListContent", 0).onClick.Invoke();
+    EXPECT_EQ(C<Text>("CategoryTextDescription").text, "");
+    EXPECT_FALSE(Active("CategoryShortDescription"));
+    EXPECT_TRUE(Logged("refused path \"../secret\""));
+}
+
 struct DescriptionCase {
     const char* name;
     std::string bytes;
