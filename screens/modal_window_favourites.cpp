@@ -176,6 +176,9 @@ void ModalWindow::OpenMyFavouritesPanel() {
 void ModalWindow::OpenMyFavouritesPanelFromBlue() {
     strFlagBackButton = "FavoriteList";
     intPanel = intFavoriteList;
+    // The viewer's panels and its menu lie over the list in this scene: they go first.
+    ReadyForOpening();
+    if (KebabPanelFlag) ChangeStateKebabButton();
     if (AudioListContentWhiteImage && AudioDescriptionPanel) {
         AudioListContentWhiteImage->SetParent(AudioDescriptionPanel);
         AudioListContentWhiteImage->SetActive(false);

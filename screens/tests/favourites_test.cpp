@@ -48,10 +48,14 @@ TEST_F(Favourites, AddingFromTheViewerWritesTheRecordListsItAndMarksTheItem) {
     Frames(1);
     EXPECT_EQ(Titles("FavouritesContentField"), Titles_{"Ziel 1"});
     EXPECT_EQ(Row(0).FavouriteThumbnailTimestamp->text, "07.03.2024, (14:05)");
-    // The highlighted item leads to the list.
+    // The highlighted item leads to the list, uncovered: the viewer and its menu are gone.
+    ASSERT_TRUE(Active("AllPreviewPanel"));
     Tap("KebabFavoriteButtonActiv");
     EXPECT_TRUE(Active("MyFavouritesPanel"));
     EXPECT_EQ(modal->strFlagBackButton, "FavoriteList");
+    for (const char* viewer : {"AllPreviewPanel", "TextPanel", "KebabButtonPanel", "ContentButtonsPanel"})
+        EXPECT_FALSE(Active(viewer)) << viewer;
+    EXPECT_FALSE(modal->KebabPanelFlag);
 }
 
 TEST_F(Favourites, DeletingTheFavouriteTheViewerShowsOffersToAddItAgainWithItsTitle) {
