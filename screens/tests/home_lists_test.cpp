@@ -8,8 +8,7 @@ namespace zeko::liststest {
 namespace {
 
 using viewertest::Record;
-using viewertest::Target;
-using Titles_ = std::vector<std::string>;
+using Titles_ = std::vector<std::string>;  // titles of rows, or colours
 
 StringRow ListRecord(const std::string& id, const std::string& kind, const std::string& title) {
     return Record(id, kind, {{2, id + ".jpg"}, {7, title}});
@@ -25,16 +24,10 @@ protected:
         sync->ControlDesignApp.Routhe = "1";
         sync->ControlDesignApp.RoutheTitle = "Rundgänge";
     }
-    // Targets T0 .. T(n-1) with list pictures and a text, `lists` after them.
+    // Targets T0 .. T(n-1), `lists` after them.
     void Room(int targets, const StringTable& lists) {
         StringTable table, content;
-        for (int n = 0; n < targets; ++n) {
-            const std::string id = "T" + std::to_string(n);
-            PutRoomFile("targets/" + id + ".jpg", "800 600");
-            PutRoomFile("targets/" + id + "/PreviewImage/" + id + ".dat", "Text");
-            table.push_back(Target(id, "3001000"));
-            content.push_back(Record(id, "TARGET", {{7, "Ziel " + std::to_string(n)}, {10, "2024-03-07 14:05"}}));
-        }
+        AddTargets(targets, table, content);
         content.insert(content.end(), lists.begin(), lists.end());
         Rebuild(std::move(table), std::move(content));
     }
@@ -46,16 +39,11 @@ protected:
         ADD_FAILURE() << "no tile " << child << " in " << list;
         return none;
     }
-    FavouriteThumbnailPanel& RouteRow(int child) {
-        static FavouriteThumbnailPanel none;
-        Element* row = E("CategoryTargetContent").GetChild(child);
-        auto* panel = row ? row->GetComponent<FavouriteThumbnailPanel>() : nullptr;
-        if (!panel) ADD_FAILURE() << "no route row " << child;
-        return panel ? *panel : none;
-    }
-    std::string Hex(const std::string& name) {
-        if (auto* text = E(name).GetComponent<Text>()) return text->color.ToHex();
-        return C<Image>(name).color.ToHex();
+    FavouriteThumbnailPanel& RouteRow(int child) { return FavouriteRow("CategoryTargetContent", child); }
+    // The active tab's text and background colour, then the other tab's.
+    std::vector<std::string> TabColours(const std::string& active, const std::string& other) {
+        return {C<Text>("Show" + active + "ButtonTextActive").color.ToHex(), C<Image>("Show" + active + "Button").color.ToHex(),
+                C<Text>("Show" + other + "ButtonTextInactive").color.ToHex(), C<Image>("Show" + other + "Button").color.ToHex()};
     }
 };
 
@@ -103,19 +91,14 @@ TEST_F(HomeLists, TabsTakeTheDesignColoursAndABlankOneLeavesTheColourThere) {
     design.ThemenTitleColorNoActiv = "778899";
     design.ThemenTitleBCKColorNoActiv = "AABBCC";
     Tap("ShowThemesButton");
-    EXPECT_EQ(Hex("ShowThemesButtonTextActive"), "#112233FF");
-    EXPECT_EQ(Hex("ShowThemesButton"), "#445566FF");
-    EXPECT_EQ(Hex("ShowRoutesButtonTextInactive"), "#778899FF");
-    EXPECT_EQ(Hex("ShowRoutesButton"), "#AABBCCFF");
+    EXPECT_EQ(TabColours("Themes", "Routes"), (Titles_{"#112233FF", "#445566FF", "#778899FF", "#AABBCCFF"}));
 
     design.ThemenTitleColor = " ";
     design.ThemenTitleBCKColorActiv = "";
     Tap("ShowRoutesButton");
-    // The routes side is now active: its blank colours leave what the themes tab gave it.
-    EXPECT_EQ(Hex("ShowRoutesButtonTextActive"), "#D80202FF");
-    EXPECT_EQ(Hex("ShowRoutesButton"), "#AABBCCFF");
-    EXPECT_EQ(Hex("ShowThemesButtonTextInactive"), "#778899FF");
-    EXPECT_EQ(Hex("ShowThemesButton"), "#AABBCCFF");
+    // The routes side is now active: its blank colours leave what it had (the scene's red text,
+    // the inactive background the themes tab gave it).
+    EXPECT_EQ(TabColours("Routes", "Themes"), (Titles_{"#D80202FF", "#AABBCCFF", "#778899FF", "#AABBCCFF"}));
 }
 
 TEST_F(HomeLists, ASecondRebuildStartsTheTilesAfresh) {
