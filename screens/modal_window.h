@@ -621,9 +621,9 @@ private:
     std::string FavouritesFile() const;
     void BuildListsByDesign();
     void BuildRouteTiles(bool rememberRouteId);
-    // Removes a tile list's tiles at once (a second rebuild starts from none) and forgets the tiles
-    // the back-navigation memory pointed at.
-    void EmptyTileList(Element* list);
+    // Removes a container's tiles or rows at once, not at the frame's end; for a tile list it also
+    // forgets the tiles the back-navigation memory pointed at.
+    void RemoveChildrenNow(Element* container);
     // Rows of the windowed lists: row `index` of the slot's rows (the route's targets, the favourites).
     void MakeListRow(int slot, int index, bool onTop);
     void AddRouteTargetRow(const SharedRow& member, int index, bool onTop);

@@ -83,14 +83,13 @@ float ModalWindow::ShowPicture(Image* image, const ImageLoaderPtr& loader) {
 
 void ModalWindow::DestroyChildren(Element* container) { DestroyChildrenOf(container); }
 
-void ModalWindow::EmptyTileList(Element* list) {
-    if (!list) return;
-    // At once, so that the tile count and the positions of this build see only its own tiles.
-    while (list->ChildCount() > 0) scene().DestroyImmediate(list->GetChild(list->ChildCount() - 1));
-    if (list == CategoryListContent) {
+void ModalWindow::RemoveChildrenNow(Element* container) {
+    if (!container) return;
+    while (container->ChildCount() > 0) scene().DestroyImmediate(container->GetChild(container->ChildCount() - 1));
+    if (container == CategoryListContent) {
         CategoryTargetThumbnailTextObjBackButton = nullptr;
         CategoryImageObjBackButton = nullptr;
-    } else if (list == RouteListContent) {
+    } else if (container == RouteListContent) {
         RouteTargetThumbnailTextObjBackButton = nullptr;
         RouteImageObjBackButton = nullptr;
     }
@@ -116,7 +115,8 @@ void ModalWindow::HomeLayoutStep(Element* list) {
 void ModalWindow::CreateCategoryTargetList() {
     const std::string folder = GetDownloadFolder() + urlsaveAndroid + "category/";
     const Element* tmpl = scene().Template("CategoryTargetThumbnail");
-    EmptyTileList(CategoryListContent);
+    // At once, so that the tile count and the positions of this build see only its own tiles.
+    RemoveChildrenNow(CategoryListContent);
     if (ContentControlsModal && CategoryListContent && tmpl) {
         int n = 0;
         for (const StringRow* categoryRecord : m_recordIndex.Categories()) {
@@ -157,7 +157,7 @@ void ModalWindow::BuildRouteTiles(bool rememberRouteId) {
         LogError("CreateRouteTargetList: the scene has no template RouteTargetThumbnail");
         return;
     }
-    EmptyTileList(RouteListContent);
+    RemoveChildrenNow(RouteListContent);
     if (!ContentControlsModal || !RouteListContent) return;
     int n = 0;
     for (const StringRow* routeRecord : m_recordIndex.Routes()) {
@@ -278,9 +278,7 @@ void ModalWindow::OpenRoutePanel(Image* picture, Text* title, const std::string&
     if (CategoryTargetTitle && objPTF) CategoryTargetTitle->text = objPTF->ControlDesignApp.RoutheTitle;
     // The last route's rows go at once: paging in this frame counts and removes the container's
     // first and last rows, which must be this route's.
-    if (CategoryTargetContent)
-        while (CategoryTargetContent->ChildCount() > 0)
-            scene().DestroyImmediate(CategoryTargetContent->GetChild(CategoryTargetContent->ChildCount() - 1));
+    RemoveChildrenNow(CategoryTargetContent);
     if (CategoryTopImagePanel && picture) CategoryTopImagePanel->sprite = picture->sprite;
     if (ARFCategoryTopImagePanel && picture) ARFCategoryTopImagePanel->aspectRatio = AspectOf(picture->sprite.get());
     if (CategoryTopTitlePanel && title) CategoryTopTitlePanel->text = title->text;
