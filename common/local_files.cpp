@@ -81,18 +81,23 @@ bool FolderExists(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-Result<std::string> ReadText(const std::string& path) {
+Result<std::string> ReadBytes(const std::string& path) {
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) return ErrnoError("cannot read", path);
-    std::string text;
+    std::string bytes;
     char buffer[65536];
     for (;;) {
         const auto n = std::fread(buffer, 1, sizeof buffer, file.get());
-        text.append(buffer, n);
+        bytes.append(buffer, n);
         if (n < sizeof buffer) break;
     }
     if (std::ferror(file.get())) return ErrnoError("cannot read", path);
-    if (std::string_view(text).starts_with(kBom)) text.erase(0, kBom.size());
+    return bytes;
+}
+
+Result<std::string> ReadText(const std::string& path) {
+    auto text = ReadBytes(path);
+    if (text && std::string_view(*text).starts_with(kBom)) text->erase(0, kBom.size());
     return text;
 }
 

@@ -14,6 +14,8 @@ namespace zeko {
 bool FileExists(const std::string& path);    // a regular file (symbolic links followed)
 bool FolderExists(const std::string& path);
 
+// The whole file as stored.
+Result<std::string> ReadBytes(const std::string& path);
 // The whole file, without a leading UTF-8 byte-order mark; line ends are kept as stored.
 Result<std::string> ReadText(const std::string& path);
 // The first line (up to LF, a CR before it dropped), trimmed. An empty file gives "".

@@ -41,6 +41,7 @@ class AudioListener;
 class Button;
 class Canvas;
 class Element;
+class FavouriteThumbnailPanel;
 class HomePageSwiper;
 class Image;
 class HttpClient;
@@ -622,6 +623,19 @@ private:
     std::string FavouritesFile() const;
     void BuildListsByDesign();
     void BuildRouteTiles(bool rememberRouteId);
+    // Removes a container's tiles or rows at once, not at the frame's end; for a tile list it also
+    // forgets the tiles the back-navigation memory pointed at.
+    void RemoveChildrenNow(Element* container);
+    // Rows of the windowed lists: row `index` of the slot's rows (the route's targets, the favourites).
+    void MakeListRow(int slot, int index, bool onTop);
+    void AddRouteTargetRow(const SharedRow& member, int index, bool onTop);
+    // A route's description file, decoded and trimmed; "" for none. A file that does not decode
+    // whole shows what does and is logged.
+    std::string ReadRouteDescription(const std::string& path) const;
+    // One row of the favourites' template in `container` for the target `id` (its "TARGET" record,
+    // or null when the table has none): list picture, title, description, date, placed by index.
+    FavouriteThumbnailPanel* MakeTargetRow(Element* container, const std::string& id, const StringRow* target, int index,
+                                           bool onTop);
     void WriteAppVersionFile();
     void OpenTopNewsTarget();
 

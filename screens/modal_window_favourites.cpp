@@ -93,38 +93,17 @@ void ModalWindow::LoadFavouritesSlot(const std::string& favouritesText) {
         rows.insert(rows.end(), of.begin(), of.end());
     }
 
-    OpenWindow(slot, ListShape(), int(rows.size()), [this, &rows](int index, bool onTop) {
-        AddFavoriteThumbnailPanelPrefab(rows[index], index, onTop);
-    });
+    OpenWindow(slot, ListShape(), int(rows.size()), [this](int index, bool onTop) { MakeListRow(intFavoriteList, index, onTop); });
     // An empty list says how to fill it (a scene without the hint has none).
     if (MyFavouritesPanel) Show(MyFavouritesPanel->Find("FavouritesEmptyHint"), rows.empty());
 }
 
 void ModalWindow::AddFavoriteThumbnailPanelPrefab(const SharedRow& row, int index, bool onTop) {
     Log("new favorite added");
-    const Element* tmpl = scene().Template("FavoriteThumbnailPanelPrefab");
-    if (!row || !FavouritesContentField || !tmpl) {
-        if (!tmpl) LogError("the scene has no template FavoriteThumbnailPanelPrefab");
-        return;
-    }
+    if (!row) return;
     const std::string& id = Field(*row, 0);
-    ImageLoaderPtr loader = StartImageLoader("file://" + urlTargetPathRoot + id + ".jpg");
-    Element* element = scene().Instantiate(*tmpl, FavouritesContentField);
-    element->SetName(std::to_string(index));
-    element->SetLocalPosition({-716.75f, -ConstYFavoritesPosition * float(index), 0});
-    element->rt.localScale = {1, 1, 1};
-    if (onTop) element->SetAsFirstSibling();
-    auto* panel = element->AddComponent<FavouriteThumbnailPanel>();
-    if (auto bound = panel->Bind(); !bound) LogError(bound.error());
-
-    const bool exists = CheckNameSegment(id) && FileExists(urlTargetPathRoot + id + ".jpg");
-    const float aspect = ShowPicture(panel->currentFavouriteImage, exists ? loader : nullptr);
-    if (panel->ARFFavouriteImage) panel->ARFFavouriteImage->aspectRatio = aspect;
-    panel->currentFavouriteUrl = loader->address();
-    const std::string suffix = exists ? "" : "\n <i>Gelöschter Inhalt!</i>";
-    if (panel->FavouriteThumbnailTitle) panel->FavouriteThumbnailTitle->text = Field(*row, 7) + suffix;
-    if (panel->FavouriteThumbnailDescriptionText) panel->FavouriteThumbnailDescriptionText->text = Field(*row, 11) + suffix;
-    if (panel->FavouriteThumbnailTimestamp) panel->FavouriteThumbnailTimestamp->text = ListDateText(Field(*row, 10));
+    FavouriteThumbnailPanel* panel = MakeTargetRow(FavouritesContentField, id, row.get(), index, onTop);
+    if (!panel) return;
 
     if (objPTF && objPTF->ControlDesignApp.NavigationFavorite == "1" && panel->TrashcanImage) {
         // A blank icon keeps the template's own trash can.
@@ -139,6 +118,35 @@ void ModalWindow::AddFavoriteThumbnailPanelPrefab(const SharedRow& row, int inde
         panel->FavouriteDeleteButtonImage->onClick.AddListener([this, id] { DeleteFavorite(id); });
     if (panel->FavouriteThumbnailButtonImage)
         panel->FavouriteThumbnailButtonImage->onClick.AddListener([this, id] { PlayFavorit(id); });
+}
+
+FavouriteThumbnailPanel* ModalWindow::MakeTargetRow(Element* container, const std::string& id, const StringRow* target,
+                                                    int index, bool onTop) {
+    const Element* tmpl = scene().Template("FavoriteThumbnailPanelPrefab");
+    if (!container || !tmpl) {
+        if (!tmpl) LogError("the scene has no template FavoriteThumbnailPanelPrefab");
+        return nullptr;
+    }
+    ImageLoaderPtr loader = StartImageLoader("file://" + urlTargetPathRoot + id + ".jpg");
+    Element* element = scene().Instantiate(*tmpl, container);
+    element->SetName(std::to_string(index));
+    element->SetLocalPosition({-716.75f, -ConstYFavoritesPosition * float(index), 0});
+    element->rt.localScale = {1, 1, 1};
+    if (onTop) element->SetAsFirstSibling();
+    auto* panel = element->AddComponent<FavouriteThumbnailPanel>();
+    if (auto bound = panel->Bind(); !bound) LogError(bound.error());
+
+    const bool exists = CheckNameSegment(id) && FileExists(urlTargetPathRoot + id + ".jpg");
+    const float aspect = ShowPicture(panel->currentFavouriteImage, exists ? loader : nullptr);
+    if (panel->ARFFavouriteImage) panel->ARFFavouriteImage->aspectRatio = aspect;
+    panel->currentFavouriteUrl = loader->address();
+    const std::string suffix = exists ? "" : "\n <i>Gelöschter Inhalt!</i>";
+    const std::string none;
+    const std::string& title = target ? Field(*target, 7) : none;
+    if (panel->FavouriteThumbnailTitle) panel->FavouriteThumbnailTitle->text = title + suffix;
+    if (panel->FavouriteThumbnailDescriptionText) panel->FavouriteThumbnailDescriptionText->text = (target ? Field(*target, 11) : none) + suffix;
+    if (panel->FavouriteThumbnailTimestamp) panel->FavouriteThumbnailTimestamp->text = target ? ListDateText(Field(*target, 10)) : none;
+    return panel;
 }
 
 void ModalWindow::OpenMyFavouritesPanel() {
@@ -168,6 +176,9 @@ void ModalWindow::OpenMyFavouritesPanel() {
 void ModalWindow::OpenMyFavouritesPanelFromBlue() {
     strFlagBackButton = "FavoriteList";
     intPanel = intFavoriteList;
+    // The viewer's panels and its menu lie over the list in this scene: they go first.
+    ReadyForOpening();
+    if (KebabPanelFlag) ChangeStateKebabButton();
     if (AudioListContentWhiteImage && AudioDescriptionPanel) {
         AudioListContentWhiteImage->SetParent(AudioDescriptionPanel);
         AudioListContentWhiteImage->SetActive(false);

@@ -47,14 +47,8 @@ void ModalWindow::PageWindowedList() {
     if (intPanel < 0 || intPanel >= int(slots.size())) return;
     WindowedListSlot& slot = slots[intPanel];
     if (!slot.OpenPanelFLag || !slot.Update_Panel) return;
-    // Only the favourites have row elements; the route slot counts its rows without showing them.
-    WindowedRowMaker make;
-    if (intPanel == intFavoriteList)
-        make = [this](int index, bool onTop) {
-            const RowList& rows = ArrContentList[intFavoriteList];
-            if (index >= 0 && index < int(rows.size())) AddFavoriteThumbnailPanelPrefab(rows[index], index, onTop);
-        };
-    PageWindowedSlot(slot, ListShape(), make);
+    const int panel = intPanel;
+    PageWindowedSlot(slot, ListShape(), [this, panel](int index, bool onTop) { MakeListRow(panel, index, onTop); });
 }
 
 void ModalWindow::FollowSoundProgress() {

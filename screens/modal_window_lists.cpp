@@ -1,5 +1,5 @@
-// The home lists (category and route tiles, their tabs) and the route panel, as far as the rebuild
-// and the navigation use them. The favourites and the person list have files of their own.
+// The home lists (category and route tiles, their tabs), opening a category, and the route panel
+// with its targets as a windowed list. The favourites and the person list have files of their own.
 #include <cmath>
 
 #include "common/local_files.h"
@@ -11,9 +11,11 @@
 #include "engine/ui_controls.h"
 #include "engine/ui_layout.h"
 #include "engine/ui_scroll.h"
+#include "screens/description_text.h"
 #include "screens/list_tiles.h"
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
+#include "screens/video_player_control.h"
 #include "sync/prepare_target_features.h"
 
 namespace zeko {
@@ -28,11 +30,29 @@ constexpr float kTileRowPitch = 873;
 constexpr float kTileColumnGap = 60;
 constexpr float kListHeightPerRow = 950;
 
-// The position of tile n: the first column keeps the template's x, the second sits at the tile's
-// width + 60; a new row of two starts 873 lower.
+// Tile n is named by its place, so that a driver script can reach each tile. The first column
+// keeps the template's x, the second sits at the tile's width + 60; a new row of two starts 873 lower.
 void PlaceTile(Element& tile, int n, float templateX) {
+    tile.SetName(std::to_string(n));
     const float x = n % 2 == 0 ? templateX : tile.rect().width + kTileColumnGap;
     tile.rt.anchoredPosition = {x, kFirstTileRow - kTileRowPitch * float(n / 2)};
+}
+
+// A list's description file, id + ".dat" in its folder; "" (no description) for an id that would
+// leave the folder.
+std::string DescriptionPath(const std::string& folder, const std::string& id) {
+    if (auto named = CheckNameSegment(id); !named) {
+        LogError(named.error());
+        return {};
+    }
+    return folder + id + ".dat";
+}
+
+// The "TARGET" record of a target id, or null when the table has none.
+const StringRow* TargetRecordOf(ContentRecordIndex::Records targets, const std::string& id) {
+    for (const StringRow* record : targets)
+        if (Field(*record, 0) == id) return record;
+    return nullptr;
 }
 
 float AspectOf(const Sprite* sprite) {
@@ -63,6 +83,18 @@ float ModalWindow::ShowPicture(Image* image, const ImageLoaderPtr& loader) {
 
 void ModalWindow::DestroyChildren(Element* container) { DestroyChildrenOf(container); }
 
+void ModalWindow::RemoveChildrenNow(Element* container) {
+    if (!container) return;
+    while (container->ChildCount() > 0) scene().DestroyImmediate(container->GetChild(container->ChildCount() - 1));
+    if (container == CategoryListContent) {
+        CategoryTargetThumbnailTextObjBackButton = nullptr;
+        CategoryImageObjBackButton = nullptr;
+    } else if (container == RouteListContent) {
+        RouteTargetThumbnailTextObjBackButton = nullptr;
+        RouteImageObjBackButton = nullptr;
+    }
+}
+
 void ModalWindow::SetListHeightFromTiles(Element* list) {
     if (!list) return;
     const int c = list->ChildCount();
@@ -83,6 +115,8 @@ void ModalWindow::HomeLayoutStep(Element* list) {
 void ModalWindow::CreateCategoryTargetList() {
     const std::string folder = GetDownloadFolder() + urlsaveAndroid + "category/";
     const Element* tmpl = scene().Template("CategoryTargetThumbnail");
+    // At once, so that the tile count and the positions of this build see only its own tiles.
+    RemoveChildrenNow(CategoryListContent);
     if (ContentControlsModal && CategoryListContent && tmpl) {
         int n = 0;
         for (const StringRow* categoryRecord : m_recordIndex.Categories()) {
@@ -90,7 +124,7 @@ void ModalWindow::CreateCategoryTargetList() {
             const std::string& id = Field(record, 0);
             const bool confined = bool(CheckRelativePath(Field(record, 2)));
             ImageLoaderPtr loader = StartImageLoader("file://" + folder + Field(record, 2));
-            const std::string descriptionPath = folder + id + ".dat";
+            const std::string descriptionPath = DescriptionPath(folder, id);
             Element* tile = scene().Instantiate(*tmpl, CategoryListContent);
             PlaceTile(*tile, n, tmpl->rt.anchoredPosition.x);
             auto* thumbnail = tile->AddComponent<CategoryTargetThumbnail>();
@@ -123,6 +157,7 @@ void ModalWindow::BuildRouteTiles(bool rememberRouteId) {
         LogError("CreateRouteTargetList: the scene has no template RouteTargetThumbnail");
         return;
     }
+    RemoveChildrenNow(RouteListContent);
     if (!ContentControlsModal || !RouteListContent) return;
     int n = 0;
     for (const StringRow* routeRecord : m_recordIndex.Routes()) {
@@ -130,7 +165,7 @@ void ModalWindow::BuildRouteTiles(bool rememberRouteId) {
         const std::string& id = Field(record, 0);
         const bool confined = bool(CheckRelativePath(Field(record, 2)));
         ImageLoaderPtr loader = StartImageLoader("file://" + folder + Field(record, 2));
-        const std::string descriptionPath = folder + id + ".dat";
+        const std::string descriptionPath = DescriptionPath(folder, id);
         Element* tile = scene().Instantiate(*tmpl, RouteListContent);
         PlaceTile(*tile, n, tmpl->rt.anchoredPosition.x);
         auto* thumbnail = tile->AddComponent<RouteTargetThumbnail>();
@@ -224,7 +259,9 @@ void ModalWindow::PlayCategoryTarget(const std::string& targetId) {
 
 void ModalWindow::OpenRoutePanel(Image* picture, Text* title, const std::string& routeId, const std::string& descriptionPath) {
     strFlagBackButton = "RouteList";
-    ResetWindowedSlot(slots[intOrtsList]);
+    intPanel = intOrtsList;
+    WindowedListSlot& slot = slots[intOrtsList];
+    ResetWindowedSlot(slot);
     Show(BackButton, false);
     ReadyForOpening();
     ShowPair(HomeButtonImageActive, HomeButtonImageInactive, true);
@@ -239,27 +276,25 @@ void ModalWindow::OpenRoutePanel(Image* picture, Text* title, const std::string&
     RouteTargetThumbnailTextObjBackButton = title;
     RouteImageObjBackButton = picture;
     if (CategoryTargetTitle && objPTF) CategoryTargetTitle->text = objPTF->ControlDesignApp.RoutheTitle;
-    DestroyChildren(CategoryTargetContent);
+    // The last route's rows go at once: paging in this frame counts and removes the container's
+    // first and last rows, which must be this route's.
+    RemoveChildrenNow(CategoryTargetContent);
     if (CategoryTopImagePanel && picture) CategoryTopImagePanel->sprite = picture->sprite;
     if (ARFCategoryTopImagePanel && picture) ARFCategoryTopImagePanel->aspectRatio = AspectOf(picture->sprite.get());
     if (CategoryTopTitlePanel && title) CategoryTopTitlePanel->text = title->text;
 
-    std::string description;
-    if (FileExists(descriptionPath)) {
-        if (auto text = ReadText(descriptionPath)) description = std::string(Trim(*text));
-        else LogError(text.error());
-    }
+    const std::string description = ReadRouteDescription(descriptionPath);
     Show(ImgCategoryDscPanel, !description.empty());
     if (CategoryTextDescription) CategoryTextDescription->text = description;
 
     RowList& rows = ArrContentList[intOrtsList];
     rows.clear();
-    for (std::size_t k = 0; k < ContentControlsModal->size(); ++k) {
-        const StringRow& record = (*ContentControlsModal)[k];
-        if (Field(record, 6) == "TARGETSROUTELIST" && Field(record, 3) == routeId)
-            rows.push_back(SharedRow(ContentControlsModal, &record));
-    }
-    OpenWindow(slots[intOrtsList], ListShape(), int(rows.size()), nullptr);
+    for (const StringRow& record : *ContentControlsModal)
+        if (Field(record, 6) == "TARGETSROUTELIST" && Field(record, 3) == routeId) rows.push_back(SharedRow(ContentControlsModal, &record));
+    // A new route starts at its top, and its scrollbar says so before paging reads its handle.
+    if (CategoryTargetContent) CategoryTargetContent->rt.anchoredPosition.y = 0;
+    if (auto* bar = CategoryTargetScrollbar ? CategoryTargetScrollbar->GetComponent<Scrollbar>() : nullptr) bar->SetValue(1);
+    OpenWindow(slot, ListShape(), int(rows.size()), [this](int index, bool onTop) { MakeListRow(intOrtsList, index, onTop); });
 
     if (description.empty()) {
         Show(CategoryShortDescription, false);
@@ -268,6 +303,42 @@ void ModalWindow::OpenRoutePanel(Image* picture, Text* title, const std::string&
     }
     Show(CategoryTargetPanel, true);
     Show(HomePanel, true);
+    // The toggle and the stop that follows it, while this panel is shown, leave no film playing.
+    if (objVPC) objVPC->PauseVideo();
+}
+
+std::string ModalWindow::ReadRouteDescription(const std::string& path) const {
+    if (path.empty() || !FileExists(path)) return {};
+    auto bytes = ReadBytes(path);
+    if (!bytes) {
+        LogError(bytes.error());
+        return {};
+    }
+    DecodedText decoded = DecodeDescriptionText(*bytes);
+    // What decodes is shown; the file is named so that it can be put right on the server.
+    if (!decoded.clean) LogError("route description " + path + ": not valid " + decoded.encoding + ", shown as far as it decodes");
+    return std::string(Trim(decoded.text));
+}
+
+void ModalWindow::MakeListRow(int slot, int index, bool onTop) {
+    if (slot < 0 || slot >= int(ArrContentList.size())) return;
+    const RowList& rows = ArrContentList[slot];
+    if (index < 0 || index >= int(rows.size())) return;
+    if (slot == intOrtsList) AddRouteTargetRow(rows[index], index, onTop);
+    else if (slot == intFavoriteList) AddFavoriteThumbnailPanelPrefab(rows[index], index, onTop);
+}
+
+void ModalWindow::AddRouteTargetRow(const SharedRow& member, int index, bool onTop) {
+    if (!member) return;
+    const std::string& id = Field(*member, 0);
+    const StringRow* target = TargetRecordOf(m_recordIndex.Targets(), id);
+    FavouriteThumbnailPanel* row = MakeTargetRow(CategoryTargetContent, id, target, index, onTop);
+    if (!row) return;
+    // A stop of the route is opened from here, not removed.
+    Show(row->FavouriteDeleteButtonImage, false);
+    // A stop whose target left the table stays in the list, marked, and opens nothing.
+    if (target && row->FavouriteThumbnailButtonImage)
+        row->FavouriteThumbnailButtonImage->onClick.AddListener([this, id] { PlayCategoryTarget(id); });
 }
 
 void ModalWindow::CloseCategoryTargetPanel() {

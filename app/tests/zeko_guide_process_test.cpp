@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/tests/process_run.h"
+#include "zeko/server/ContentServer.h"
 
 namespace zeko::app {
 namespace {
@@ -302,6 +303,49 @@ TEST_F(AppProcess, WithoutACameraTheKeypadOpensAnExhibitByNumber) {
     EXPECT_EQ(opened["state"]["ModalWindow"]["Search_Target"], false);
     EXPECT_EQ(FindElement(opened["elements"], "ScanKeypadPanel")->at("activeSelf"), false);
     EXPECT_NE(r.out.find("OnTargetFoundModalWindow: SM05"), std::string::npos);
+}
+
+// The demo room served by the reference server with both lists switched off in its design: the
+// screen built on the store is the home screen without theme or route tiles, uncovered.
+TEST_F(AppProcess, ARoomWithBothListsSwitchedOffEndsOnItsHomeScreen) {
+    const auto content = File("content");
+    std::filesystem::copy(ZEKO_TEST_DEMO_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    const auto designFile = content / "groups/26/rooms/122/design.yaml";
+    std::ifstream in(designFile);
+    std::string design((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (const std::string key : {"Themen: ", "Routhe: "}) {
+        const auto at = design.find("\n" + key + "\"1\"");
+        ASSERT_NE(at, std::string::npos) << key;
+        design.replace(at, key.size() + 4, "\n" + key + "\"0\"");
+    }
+    std::ofstream(designFile) << design;
+    server::ServerOptions options;
+    options.logRequests = false;
+    auto served = server::StartOnLoopback(content, options);
+    ASSERT_TRUE(served) << served.error();
+    const std::string host = "127.0.0.1:" + std::to_string((*served)->Port());
+
+    auto r = Run({"--scheme", "http://", "--host", host, "--group", "26", "--until", "ready", "--max-seconds", "30", "--dump",
+                  File("home.json").string(), "--screenshot", File("home.png").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json dump = ReadJson(File("home.json"));
+    EXPECT_EQ(dump["state"]["ModalWindow"]["ReadyFilesModalWindows"], true);
+    EXPECT_EQ(dump["state"]["PrepareTargetFeatures"]["MultiApp"], false);
+    struct Expect {
+        const char* name;
+        bool activeInHierarchy;
+    };
+    const Expect shown[] = {{"DownloadPanelMultiApp", false}, {"HomePanel", true},           {"NavigationPanel", true},
+                            {"HomeButtonImageActive", true},  {"CategoryListContent", false}, {"RouteListContent", false},
+                            {"ThemesRoutesButtonBar", false}, {"ThemeTitle", false},          {"RouteTitle", false}};
+    for (const Expect& e : shown) {
+        const json* element = FindElement(dump["elements"], e.name);
+        ASSERT_NE(element, nullptr) << e.name;
+        EXPECT_EQ((*element)["activeInHierarchy"], e.activeInHierarchy) << e.name;
+    }
+    EXPECT_TRUE(FindElement(dump["elements"], "CategoryListContent")->at("children").empty());
+    EXPECT_TRUE(FindElement(dump["elements"], "RouteListContent")->at("children").empty());
 }
 
 } // namespace

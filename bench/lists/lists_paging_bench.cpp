@@ -1,6 +1,6 @@
-// One paging step of the favourites and of the person list over 10,000 entries, in the app's own
-// scene: the frame in which the window moves by one row (the row made, the one leaving destroyed
-// at the frame's end, the scene laid out), down to the end of the list and back up to its start.
+// One paging step of the favourites, the person list and a route's stops over 10,000 entries, in
+// the app's own scene: the frame in which the window moves by one row (the row made, the one leaving
+// destroyed at the frame's end, the scene laid out), down to the end of the list and back up to its start.
 // The counter live_rows_max is the most row elements the container held after any step.
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,19 @@ Lists& Shared() {
             std::cerr << "lists bench: " << bound.error() << "\n";
             std::exit(1);
         }
-        l.screen->WriteStore({.targets = kEntries, .records = kEntries, .favourites = kEntries});
+        l.screen->WriteStore({.targets = kEntries, .records = kEntries, .routes = 1, .favourites = kEntries});
+        // One route through every target, in reverse table order: each stop's row looks its target
+        // up across the whole table, the slowest case of a route's row.
+        StringTable content = *l.screen->sync->ContentControlAll;
+        for (int t = kEntries - 1; t >= 0; --t) {
+            const StringRow& target = (*l.screen->sync->ContentControlAll)[std::size_t(t)];
+            StringRow member(13);
+            member[0] = Field(target, 0);
+            member[3] = "R0";
+            member[6] = "TARGETSROUTELIST";
+            content.push_back(std::move(member));
+        }
+        l.screen->sync->ContentControlAll = std::make_shared<const StringTable>(std::move(content));
         // Every target is a person too.
         auto persons = std::make_shared<RowList>();
         for (const StringRow& row : *l.screen->sync->ContentControlAll)
@@ -88,6 +100,24 @@ void BM_PersonsPagingStep(benchmark::State& state) {
     PageOneRow(state, *l.screen->scene, l.screen->persons->slots[0], l.screen->persons->FrameDimensionNum);
 }
 BENCHMARK(BM_PersonsPagingStep)->Unit(benchmark::kMicrosecond)->Iterations(2 * kEntries);
+
+void BM_RouteStopsPagingStep(benchmark::State& state) {
+    Lists& l = Shared();
+    l.screen->modal->OpenRoutePanel(nullptr, nullptr, "R0", "");
+    l.screen->scene->Frame(SimulatedClock::kStep);
+    PageOneRow(state, *l.screen->scene, l.screen->modal->slots[1], l.screen->modal->FrameDimensionNum);
+}
+BENCHMARK(BM_RouteStopsPagingStep)->Unit(benchmark::kMicrosecond)->Iterations(2 * kEntries);
+
+// Opening the route of 10,000 stops: its rows collected from the whole table, the first window made.
+void BM_OpenRoutePanel(benchmark::State& state) {
+    Lists& l = Shared();
+    for (auto _ : state) {
+        l.screen->modal->OpenRoutePanel(nullptr, nullptr, "R0", "");
+        l.screen->scene->Frame(SimulatedClock::kStep);
+    }
+}
+BENCHMARK(BM_OpenRoutePanel)->Unit(benchmark::kMicrosecond);
 
 // Choosing a letter over 10,000 persons: the rows filtered with the culture's upper case and the
 // first window made.

@@ -9,31 +9,16 @@
 namespace zeko::liststest {
 namespace {
 
-using viewertest::Record;
-using viewertest::Target;
 using Titles_ = std::vector<std::string>;
 
 class Favourites : public ListsTest {
 protected:
-    // Targets T0 .. T(n-1) with list pictures, titled "Ziel n".
     void Room(int targets) {
         StringTable table, content;
-        for (int n = 0; n < targets; ++n) {
-            const std::string id = "T" + std::to_string(n);
-            PutRoomFile("targets/" + id + ".jpg", "800 600");
-            PutRoomFile("targets/" + id + "/PreviewImage/" + id + ".dat", "Text");
-            table.push_back(Target(id, "3001000"));
-            content.push_back(Record(id, "TARGET", {{7, "Ziel " + std::to_string(n)}, {10, "2024-03-07 14:05"}, {11, "Über " + id}}));
-        }
+        AddTargets(targets, table, content);
         Rebuild(std::move(table), std::move(content));
     }
-    FavouriteThumbnailPanel& Row(int child) {
-        static FavouriteThumbnailPanel none;
-        Element* row = E("FavouritesContentField").GetChild(child);
-        auto* panel = row ? row->GetComponent<FavouriteThumbnailPanel>() : nullptr;
-        if (!panel) ADD_FAILURE() << "no favourite row " << child;
-        return panel ? *panel : none;
-    }
+    FavouriteThumbnailPanel& Row(int child) { return FavouriteRow("FavouritesContentField", child); }
 };
 
 TEST_F(Favourites, AddingFromTheViewerWritesTheRecordListsItAndMarksTheItem) {
@@ -48,10 +33,14 @@ TEST_F(Favourites, AddingFromTheViewerWritesTheRecordListsItAndMarksTheItem) {
     Frames(1);
     EXPECT_EQ(Titles("FavouritesContentField"), Titles_{"Ziel 1"});
     EXPECT_EQ(Row(0).FavouriteThumbnailTimestamp->text, "07.03.2024, (14:05)");
-    // The highlighted item leads to the list.
+    // The highlighted item leads to the list, uncovered: the viewer and its menu are gone.
+    ASSERT_TRUE(Active("AllPreviewPanel"));
     Tap("KebabFavoriteButtonActiv");
     EXPECT_TRUE(Active("MyFavouritesPanel"));
     EXPECT_EQ(modal->strFlagBackButton, "FavoriteList");
+    for (const char* viewer : {"AllPreviewPanel", "TextPanel", "KebabButtonPanel", "ContentButtonsPanel"})
+        EXPECT_FALSE(Active(viewer)) << viewer;
+    EXPECT_FALSE(modal->KebabPanelFlag);
 }
 
 TEST_F(Favourites, DeletingTheFavouriteTheViewerShowsOffersToAddItAgainWithItsTitle) {

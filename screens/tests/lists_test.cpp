@@ -35,6 +35,24 @@ std::vector<std::string> ListsTest::Titles(const std::string& container) {
     return titles;
 }
 
+void ListsTest::AddTargets(int count, StringTable& targets, StringTable& content) {
+    for (int n = 0; n < count; ++n) {
+        const std::string id = "T" + std::to_string(n);
+        PutRoomFile("targets/" + id + ".jpg", "800 600");
+        PutRoomFile("targets/" + id + "/PreviewImage/" + id + ".dat", "Text");
+        targets.push_back(viewertest::Target(id, "3001000"));
+        content.push_back(viewertest::Record(id, "TARGET", {{7, "Ziel " + std::to_string(n)}, {10, "2024-03-07 14:05"}, {11, "Über " + id}}));
+    }
+}
+
+FavouriteThumbnailPanel& ListsTest::FavouriteRow(const std::string& container, int child) {
+    static FavouriteThumbnailPanel none;
+    Element* row = E(container).GetChild(child);
+    auto* panel = row ? row->GetComponent<FavouriteThumbnailPanel>() : nullptr;
+    if (!panel) ADD_FAILURE() << "no row " << child << " in " << container;
+    return panel ? *panel : none;
+}
+
 void ListsTest::SetPersons(const std::vector<std::string>& names) {
     StringTable content;
     for (std::size_t k = 0; k < names.size(); ++k)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/dates.h"
+#include "screens/list_tiles.h"
 #include "screens/person_target_panel.h"
 #include "screens/tests/viewer_test.h"
 
@@ -20,6 +21,11 @@ public:
     std::string FavouritesText() const;
     // The titles of the row elements of a list container, in child order, without the markings.
     std::vector<std::string> Titles(const std::string& container);
+    // Targets T0 .. T(n-1) with list pictures and a text, titled "Ziel n", described "Über Tn",
+    // dated 07.03.2024, (14:05): rows of the target table and "TARGET" records.
+    void AddTargets(int count, StringTable& targets, StringTable& content);
+    // The row element at `child` of a container of favourite rows (the favourites, a route's targets).
+    FavouriteThumbnailPanel& FavouriteRow(const std::string& container, int child);
     // The person table (column 7 the name), rows of the content table as the sync builds them.
     void SetPersons(const std::vector<std::string>& names);
     // Scrolls a list to its end or its start and runs the frames paging needs.
