@@ -13,6 +13,7 @@
 #include "engine/behaviour.h"
 #include "engine/http.h"
 #include "engine/result.h"
+#include "multiroom/menu_elements.h"
 #include "multiroom/search_elements.h"
 #include "sync/sync_requests.h"
 
@@ -25,6 +26,7 @@ class ModalWindow;
 class PrepareTargetFeatures;
 class RoomCategoryButton;
 class RoomThumbnailButton;
+class ShareSheet;
 class Text;
 struct DesignMultiApp;
 
@@ -69,6 +71,22 @@ public:
     SharedStringTable ContentControlsMultiAppPanel = EmptyStringTable();
     bool HamburgerPanelFlagMultiApp = false;
     bool TestTermineTemp = false;
+
+    // --- The hamburger menu, its panels and the "Termine" tab (panel_multi_app_menu.cpp).
+    MultiAppMenuElements menu;
+    // Where the share item hands its text; none: it is only logged.
+    ShareSheet* shareSheet = nullptr;
+    void ChangeStateHamburgerButtonMultiApp();
+    void OpenAboutAppMultiApp();
+    void ClickShareMultiApp();
+    void OpenAppRateMultiApp();
+    void OpenKontaktMultiApp();
+    void OpenImprintMultiApp();
+    void CloseImprintMultiApp();
+    void OpenDataProtectionMultiApp();
+    void CloseDataProtectionMultiApp();
+    void OpenTestTerminePanel();
+    void CloseTestTerminePanel();
 
     // --- Search, result lists and notifications (panel_multi_app_search.cpp,
     // panel_multi_app_results.cpp, panel_multi_app_notifications.cpp).
@@ -125,7 +143,8 @@ public:
     void CreateSOLOListRooms();
     // The rooms of one category, replacing the list; the strip shows that category as selected.
     void CreateCategoryListRooms(std::string _CategoryID);
-    // Enters a room; loading the chosen room comes with the room switch, so for now it is logged.
+    // Enters a room: the main screen over this one, and the sync controller loads the room
+    // (panel_multi_app_room_entry.cpp).
     void OpenRoom(std::string _ARUserID, std::string _ARroomID);
     // The multi-room screen is up: its layer drawn and the download layer gone.
     bool MultiAppScreenShown() const;
@@ -160,10 +179,18 @@ private:
     // The card of list place `index`, at its place in the panel; first or last child.
     RoomThumbnailButton* MakeRoomThumbnail(int index, bool first);
     void SetRoomPicture(RoomThumbnailButton& card, const std::string& relativePath);
-    // The top news (while shown), the strip and the room list one below the other.
+    // The top news and the strip (each while shown) and the room list one below the other.
     void StackAreas();
+    float HeightAboveRooms() const;
     // Sizes the room panel to its cards and lets the scroll content end below the last one.
     void FitRoomList();
+
+    // The menu and the navigation bar.
+    Result<void> BindMenu(Element& root);
+    void ConnectMenu();
+    void HideMenuPanelLater();
+    void ThemeMenu(const DesignMultiApp& d);
+    void ThemeNavigationBar(const DesignMultiApp& d);
 
     // Search and notifications.
     Result<void> BindSearch(Element& root);

@@ -51,7 +51,8 @@ struct SyncCollaborators {
 };
 
 // The five handlers whose completion (also after a transport error) sets ReadyFiles once all have
-// run in this run of the application. They are never cleared.
+// run in this run of the application. They are cleared only when a room of the group is entered,
+// so that they count for that room's chain.
 struct SyncCompletion {
     bool fileList = false;
     bool groupTexts = false;
@@ -89,6 +90,9 @@ public:
     std::string resources_files;
     std::string ARUserID;
     std::string ARroomID;
+    // The room chosen on the group screen, and its pending-refresh mark (cleared on entering).
+    std::string goVelmorARKeyroomIDPublic;
+    bool prepareRefreshContent = false;
 
     // --- Request addresses: the query at construction, base + query from scene start on.
     std::string urlGetfromServerFirstInitMultiRoomsCount = "?module=users&class=vantoARgoVelmorFirstInitMultiRoomsCOUNT";
@@ -197,7 +201,11 @@ public:
     void NoInternetPanelFuncButton();
     void showDownloadPanel();
     void CloseDownloadPanel();
-    void RefreshContent() {}
+    // Entering the room the group screen put into ARUserID and ARroomID: the single-room chain
+    // for it, with the download panel up (prepare_target_features_first_init.cpp).
+    void RefreshContent();
+    // A room of the group is being entered and its main screen is not built yet.
+    bool enteringRoom() const { return m_enteringRoom; }
     void DesignAppClient();
     void SetReadyFilesFinished();
     // The news count since the last look at the notifications (prepare_target_features_notification.cpp).
@@ -291,6 +299,8 @@ private:
     // This run wrote content, texts or design pictures, or removed files: there is something to
     // make durable (an update run that changed nothing costs no flush of the disk).
     bool m_storeChanged = false;
+    // From entering a room of the group until its target table is built: a retry enters it again.
+    bool m_enteringRoom = false;
 };
 
 } // namespace zeko
