@@ -146,10 +146,10 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     keypad->objMW = modal;
     if (auto r = keypad->Bind(scene.root()); !r) return r;
 
-    // Single-room: the store is complete, the main screen built on it and the home pager's pages
-    // built; multi-room: the multi-room screen is up.
+    // Single-room, and a room entered from the group screen: the store is complete, the main
+    // screen built on it and the home pager's pages built; multi-room: the group screen is up.
     m_ready = [prepare, modal, panel, swiper] {
-        if (prepare->MultiApp) return panel->MultiAppScreenShown();
+        if (prepare->MultiApp && panel->MultiAppScreenShown()) return true;
         return prepare->ReadyTargets && modal->ReadyFilesModalWindows && swiper->startReady;
     };
     return {};
