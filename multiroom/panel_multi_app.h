@@ -26,7 +26,6 @@ class ModalWindow;
 class PrepareTargetFeatures;
 class RoomCategoryButton;
 class RoomThumbnailButton;
-class ShareSheet;
 class Text;
 struct DesignMultiApp;
 
@@ -74,8 +73,8 @@ public:
 
     // --- The hamburger menu, its panels and the "Termine" tab (panel_multi_app_menu.cpp).
     MultiAppMenuElements menu;
-    // Where the share item hands its text; none: it is only logged.
-    ShareSheet* shareSheet = nullptr;
+    // The share item's recommendation, composed a frame after the tap.
+    std::string textShareMultiApp;
     void ChangeStateHamburgerButtonMultiApp();
     void OpenAboutAppMultiApp();
     void ClickShareMultiApp();

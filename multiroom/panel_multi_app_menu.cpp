@@ -8,7 +8,6 @@
 #include "engine/scene.h"
 #include "engine/scenefile/binder.h"
 #include "engine/services.h"
-#include "engine/share_sheet.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
 #include "engine/ui_misc.h"
@@ -131,13 +130,13 @@ void PanelMultiApp::OpenAboutAppMultiApp() {
 }
 
 void PanelMultiApp::ClickShareMultiApp() {
-    // One frame after the tap, as the share sheet of the phone expects the tap to be over.
+    // One frame after the tap the recommendation is composed; it goes only to the log, as the
+    // app's share sheet lies on the main screen's layer, which is not drawn under this screen.
     auto share = [](PanelMultiApp* self) -> Task<> {
         co_await NextFrame();
         const std::string address = self->m_sync ? self->m_sync->ControlDesignApp.HamburgerMenuAppTeilen02Google : std::string();
-        const std::string text = kShareText + address;
-        Log("PanelMultiApp: share \"" + text + "\"");
-        if (self->shareSheet) self->shareSheet->Share({{}, "", text});
+        self->textShareMultiApp = kShareText + address;
+        Log("PanelMultiApp: share \"" + self->textShareMultiApp + "\"");
     };
     StartTask(share(this));
 }

@@ -80,6 +80,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // The files are complete and the target table is due in the next frame: not settled yet.
+    bool InMotion() const override { return ReadyFiles && !ReadyTargets; }
     const char* DescribeName() const override { return "PrepareTargetFeatures"; }
     void DescribeState(StateWriter& out) const override;
 

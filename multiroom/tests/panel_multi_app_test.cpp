@@ -576,6 +576,14 @@ TEST_F(GroupScreen, MenuOpensClosesAndItsItemsDoWhatTheySay) {
     EXPECT_FALSE(panel->HamburgerPanelFlagMultiApp);
     frames(0.6f);
     EXPECT_FALSE(menu->activeSelf());
+
+    // The recommendation names the store address of the room design, a frame after the tap.
+    sync->ControlDesignApp.HamburgerMenuAppTeilen02Google = "https://play.example/zeko-guide";
+    panel->ClickShareMultiApp();
+    EXPECT_TRUE(panel->textShareMultiApp.empty());
+    frames(0.05f);
+    EXPECT_EQ(panel->textShareMultiApp,
+              "Ich habe eine spannende App gefunden.\n\nDu kannst die App hier downloaden:\nhttps://play.example/zeko-guide");
 }
 
 struct NavigationCase {
