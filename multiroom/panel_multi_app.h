@@ -1,7 +1,7 @@
 #pragma once
 // PanelMultiApp, the multi-room start screen's controller: its layers and panels, the design paths,
-// the theming from the group design once it is stored, and the room list (grouped by room
-// categories or flat). Its menus, tabs, search and notifications come with later screens.
+// the theming from the group design once it is stored, the room list (grouped by room categories
+// or flat), entering a room, the hamburger menu, the tabs, search and notifications.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -56,8 +56,8 @@ public:
     Element* HamburgerButtonMultiApp = nullptr;
     Image* ImageHamburgerMultiApp = nullptr;
     Image* ImageHamburgerActiveMultiApp = nullptr;
-    // Titles themed with the top-news font and colour (the imprint and data-protection panels
-    // come with the menu).
+    // Titles themed with the top-news font and colour (those of the imprint and data-protection
+    // panels of the menu too).
     Text* TopNewsTitleMultiApp = nullptr;
     Text* ImprintTitleMultiApp = nullptr;
     Text* DataProtectionTitleMultiApp = nullptr;
