@@ -188,6 +188,8 @@ private:
     Result<void> BindMenu(Element& root);
     void ConnectMenu();
     void HideMenuPanelLater();
+    // The imprint or the data protection from the menu: the menu closes, the other panel goes.
+    void OpenMenuTextPanel(Element* shown, Element* other);
     void ThemeMenu(const DesignMultiApp& d);
     void ThemeNavigationBar(const DesignMultiApp& d);
 

@@ -149,25 +149,21 @@ void PanelMultiApp::OpenAppRateMultiApp() {
 
 void PanelMultiApp::OpenKontaktMultiApp() { OpenAddress(scene(), Design().GDHamburgerMenuKontaktWEB04Label); }
 
-void PanelMultiApp::OpenImprintMultiApp() {
-    ChangeStateHamburgerButtonMultiApp();
-    Show(menu.DataProtectionMultiApp, false);
-    Show(menu.ImprintPanelMultiApp, true);
-    HamburgerPanelFlagMultiApp = false;
-    HideMenuPanelLater();
-}
+void PanelMultiApp::OpenImprintMultiApp() { OpenMenuTextPanel(menu.ImprintPanelMultiApp, menu.DataProtectionMultiApp); }
 
 void PanelMultiApp::CloseImprintMultiApp() { Show(menu.ImprintPanelMultiApp, false); }
 
-void PanelMultiApp::OpenDataProtectionMultiApp() {
+void PanelMultiApp::OpenDataProtectionMultiApp() { OpenMenuTextPanel(menu.DataProtectionMultiApp, menu.ImprintPanelMultiApp); }
+
+void PanelMultiApp::CloseDataProtectionMultiApp() { Show(menu.DataProtectionMultiApp, false); }
+
+void PanelMultiApp::OpenMenuTextPanel(Element* shown, Element* other) {
     ChangeStateHamburgerButtonMultiApp();
-    Show(menu.DataProtectionMultiApp, true);
-    Show(menu.ImprintPanelMultiApp, false);
+    Show(other, false);
+    Show(shown, true);
     HamburgerPanelFlagMultiApp = false;
     HideMenuPanelLater();
 }
-
-void PanelMultiApp::CloseDataProtectionMultiApp() { Show(menu.DataProtectionMultiApp, false); }
 
 void PanelMultiApp::OpenTestTerminePanel() {
     if (TestTermineTemp) {
