@@ -1,6 +1,7 @@
 // Entering a room of the group: the group screen steps aside for the main screen, and the sync
 // controller loads the room (the single-room chain for its account and room). The group screen is
 // left as it is, so that the way back finds it unchanged.
+#include "common/confined_path.h"
 #include "engine/element.h"
 #include "engine/log.h"
 #include "engine/ui_misc.h"
@@ -21,6 +22,14 @@ void SetCanvasDrawn(Element* element, bool drawn) {
 } // namespace
 
 void PanelMultiApp::OpenRoom(std::string _ARUserID, std::string _ARroomID) {
+    // The ids come from the server (the group table, a hit) and name the room's folder, which a
+    // full run empties: an id that would lead out of the store enters nothing.
+    for (const std::string* id : {&_ARUserID, &_ARroomID}) {
+        if (auto checked = CheckNameSegment(*id); !checked) {
+            LogError("PanelMultiApp: room " + _ARUserID + "_" + _ARroomID + " not entered: " + checked.error());
+            return;
+        }
+    }
     Log("PanelMultiApp: OpenRoom " + _ARUserID + " " + _ARroomID);
     // Hidden again when the room's design is applied.
     if (WaitCanvas) WaitCanvas->SetActive(true);

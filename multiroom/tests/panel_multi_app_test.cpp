@@ -648,5 +648,19 @@ TEST_F(GroupScreen, TheTermineTabTogglesAndTheOtherTabsMakeItInactive) {
     EXPECT_TRUE(panel->TestTermineTemp);
 }
 
+// Room ids name the room's folder: one that would lead out of the store leaves the screen as it is.
+TEST_F(GroupScreen, ARoomIdThatLeavesTheStoreEntersNothing) {
+    Start(ColouredDesign(), {Row("SOLOROOMS", "Archiv", "", "275"), Row("SOLOROOMS", "Park", "", "276")}, 0, 2);
+    sync->ARUserID = "376";
+    sync->ARroomID = "122";
+    for (const auto& [user, room] : {std::pair{"480", "../../.."}, std::pair{"..", "275"}, std::pair{"480", ""}, std::pair{"a/b", "275"}}) {
+        panel->OpenRoom(user, room);
+        EXPECT_EQ(sync->ARroomID, "122") << room;
+        EXPECT_EQ(sync->ARUserID, "376") << user;
+        EXPECT_TRUE(panel->MultiAppScreenShown()) << user << " " << room;
+        EXPECT_FALSE(panel->WaitCanvas->activeSelf());
+    }
+}
+
 } // namespace
 } // namespace zeko
