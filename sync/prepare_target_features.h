@@ -303,6 +303,8 @@ private:
     bool m_storeChanged = false;
     // From entering a room of the group until its target table is built: a retry enters it again.
     bool m_enteringRoom = false;
+    // An update run's closing of the download panel; a room entered before it runs keeps its panel.
+    TaskHandle m_closeDownloadPanel;
 };
 
 } // namespace zeko

@@ -98,6 +98,7 @@ void PrepareTargetFeatures::RefreshContent() {
     // group's texts), they would let the first handler of this chain mark a half-synchronised
     // store as ready.
     completed = {};
+    StopTask(m_closeDownloadPanel);
     showDownloadPanel();
     GoToServerSingleApp(ARUserID, ARroomID);
 }

@@ -247,5 +247,24 @@ TEST_F(RoomEntry, EveryRoomOfTheDemoGroupIsReachedAndEntered) {
     }
 }
 
+// The download panel stays up until the room entered is built, also when the room entered just
+// before closes its own panel a little later (an update run closes it two seconds after its last
+// answer).
+TEST_F(RoomEntry, TheDownloadPanelStaysUpUntilTheEnteredRoomIsBuilt) {
+    EnterByCard("Kunsthalle Wendelstadt");
+    modal().OpenStartPanel();
+    EnterByCard("Kunsthalle Wendelstadt");
+    ASSERT_TRUE(sync().boolFlagUPDATE);
+    modal().OpenStartPanel();
+    ASSERT_TRUE(m_app->server().Faults().SetDelay("design", std::chrono::milliseconds(1500)));
+    Card("Industriemuseum Tuchfabrik")->RoomThumbnailBttn->onClick.Invoke();
+    bool uncovered = false;
+    ASSERT_TRUE(m_app->RunUntil([&] {
+        uncovered = uncovered || (!sync().ReadyTargets && !Shown("DownloadPanelMultiApp"));
+        return m_app->RoomReady();
+    }));
+    EXPECT_FALSE(uncovered) << "the download panel closed before the room was built";
+}
+
 } // namespace
 } // namespace zeko::app
