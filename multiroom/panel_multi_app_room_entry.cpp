@@ -27,6 +27,8 @@ void PanelMultiApp::OpenRoom(std::string _ARUserID, std::string _ARroomID) {
     for (const std::string* id : {&_ARUserID, &_ARroomID}) {
         if (auto checked = CheckNameSegment(*id); !checked) {
             LogError("PanelMultiApp: room " + _ARUserID + "_" + _ARroomID + " not entered: " + checked.error());
+            // Nor is its target left to open in the next room entered.
+            if (objMW) objMW->TopNewsTargetId.clear();
             return;
         }
     }

@@ -169,6 +169,13 @@ TEST_F(RoomEntry, TwoRoomsOneAfterTheOtherAndBackToTheUnchangedGroupScreen) {
     EXPECT_TRUE(panel().MultiAppScreenShown());
     EXPECT_EQ(State(), before);
     EXPECT_EQ(Lines("first init:"), 1);
+
+    // A hit whose room id would lead out of the store enters nothing and leaves no target behind.
+    panel().PMAcallOnTargetFound("KH01", "480", "../271");
+    m_app->Frame();
+    EXPECT_TRUE(panel().MultiAppScreenShown());
+    EXPECT_TRUE(modal().TopNewsTargetId.empty());
+    EXPECT_EQ(sync().ARroomID, "272");
 }
 
 // A room already in the store is an update run: nothing is fetched again, and its own targets
