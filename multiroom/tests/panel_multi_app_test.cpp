@@ -236,6 +236,20 @@ TEST_F(GroupScreen, WritesTheDownloadPanelDesignFileAndUncoversTheScreen) {
     EXPECT_EQ(Hex(panel->TopPanelFieldMultiApp->color), "7A2E2A");
 }
 
+// Centre picture off, bottom picture on: the file keeps its six fields, and the download panel
+// shows only the bottom picture.
+TEST_F(GroupScreen, TheDesignFileHoldsBothPictureFlags) {
+    DesignMultiApp d = ColouredDesign();
+    d.GDStratSitePhotoCenterFlag = "0";
+    d.GDStratSitePhotoCenter = "mitte.png";
+    d.GDStratSitePhotoBottomFlag = "1";
+    d.GDStratSitePhotoBottom = "fuss.png";
+    Start(d, {}, 0, 0);
+    EXPECT_EQ(testing::FileBytes(data / "Grupe/27/DeviceImages/DownloadPanelDesign.txt"), "7A2E2A;;0;;1;fuss.png;\n");
+    EXPECT_FALSE(sync->IntroCenterImage->element().activeSelf());
+    EXPECT_TRUE(sync->IntroFooterImage->element().activeSelf());
+}
+
 TEST_F(GroupScreen, StopsWhenTheDesignFileCannotBeWritten) {
     // A file where the folder should be: nothing can be written below it.
     testing::PutFile(data / "Grupe/27/DeviceImages", "in the way");
