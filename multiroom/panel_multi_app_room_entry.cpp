@@ -56,7 +56,7 @@ void PanelMultiApp::OpenRoom(std::string _ARUserID, std::string _ARroomID) {
 void PanelMultiApp::PMAcallOnTargetFound(std::string _IDTarget, std::string _ARUserID, std::string _ARroomID) {
     // The main screen opens the target once it is built on the room's store.
     if (objMW) objMW->TopNewsTargetId = _IDTarget;
-    Log("PanelMultiApp: PMAcallOnTargetFound " + _IDTarget);
+    Log("PanelMultiApp: PMAcallOnTargetFound " + _IDTarget + " in room " + _ARroomID + " of account " + _ARUserID);
     OpenRoom(std::move(_ARUserID), std::move(_ARroomID));
 }
 
