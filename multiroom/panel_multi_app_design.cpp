@@ -175,11 +175,12 @@ void PanelMultiApp::ThemeNavigationBar(const DesignMultiApp& d) {
     Element* tabs[3] = {ui.NavigationNewsNotificationButton ? &ui.NavigationNewsNotificationButton->element() : nullptr,
                         ui.NavigationSearchTextButton ? &ui.NavigationSearchTextButton->element() : nullptr,
                         ui.Multiapp_NavigationbarButton_Termine ? &ui.Multiapp_NavigationbarButton_Termine->element() : nullptr};
-    // A flag that is not a decimal number leaves the sum unknown, and the bar as laid out.
+    // A flag that is blank or not a decimal number leaves the sum unknown, and the bar as laid out.
     std::optional<int> sum = 0;
     for (const std::string* flag : flags) {
         const auto value = DecimalFlag(*flag);
-        if (!value) LogError("PanelMultiApp: navigation flag \"" + *flag + "\" is not a number; the bar stays as laid out");
+        if (!value && !IsBlank(*flag))
+            LogError("PanelMultiApp: navigation flag \"" + *flag + "\" is not a number; the bar stays as laid out");
         sum = sum && value ? std::optional<int>(*sum + *value) : std::nullopt;
     }
     Element* bar = menu.Multiapp_Navigationbar;
