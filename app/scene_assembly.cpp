@@ -153,10 +153,12 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     keypad->objMW = modal;
     if (auto r = keypad->Bind(scene.root()); !r) return r;
 
-    // Single-room: the store is complete, the main screen built on it and the home pager's pages
-    // built; multi-room: the multi-room screen is up with its top news built (while it shows them).
+    // Single-room, and a room entered from the group screen: the store is complete, the main
+    // screen built on it and the home pager's pages built; multi-room: the group screen is up with
+    // its top news built (while it shows them).
     m_ready = [prepare, modal, panel, swiper, news] {
-        if (prepare->MultiApp) return panel->MultiAppScreenShown() && (news->startReady || !news->element().activeInHierarchy());
+        if (prepare->MultiApp && panel->MultiAppScreenShown())
+            return news->startReady || !news->element().activeInHierarchy();
         return prepare->ReadyTargets && modal->ReadyFilesModalWindows && swiper->startReady;
     };
     return {};

@@ -45,7 +45,9 @@ Result<void> PanelMultiApp::Bind(Element& root) {
     ImprintTitleMultiApp = Optional<Text>(root, "ImprintTitleMultiApp");
     DataProtectionTitleMultiApp = Optional<Text>(root, "DataProtectionTitleMultiApp");
     auto bound = b.Finish("PanelMultiApp");
-    // The search and notification panels come as one part of the scene, bound whole when present.
+    // The menu and the search and notification panels come as parts of the scene, each bound
+    // whole when present.
+    if (bound && root.Find("HamburgerButtonPanelMultiApp")) bound = BindMenu(root);
     if (bound && root.Find("SearchPanel")) return BindSearch(root);
     return bound;
 }
@@ -61,8 +63,11 @@ void PanelMultiApp::SetUrlGlobalforMultiAppDesign() {
 
 bool PanelMultiApp::MultiAppScreenShown() const {
     const Canvas* canvas = CanvasMultiApp ? CanvasMultiApp->GetComponent<Canvas>() : nullptr;
+    // The download layer covers the screen while its panel shows; a room's rebuild hides only the
+    // panel, and the way back leaves the empty layer up.
+    const Element* download = DownloadPanelMultiApp ? DownloadPanelMultiApp : CanvasDownloadPanel;
     return CanvasMultiApp && CanvasMultiApp->activeInHierarchy() && (!canvas || canvas->enabled) &&
-           !(CanvasDownloadPanel && CanvasDownloadPanel->activeInHierarchy());
+           !(download && download->activeInHierarchy());
 }
 
 void PanelMultiApp::DescribeState(StateWriter& out) const {

@@ -1,7 +1,7 @@
 #pragma once
 // PanelMultiApp, the multi-room start screen's controller: its layers and panels, the design paths,
-// the theming from the group design once it is stored, and the room list (grouped by room
-// categories or flat). Its menus, tabs, search and notifications come with later screens.
+// the theming from the group design once it is stored, the room list (grouped by room categories
+// or flat), entering a room, the hamburger menu, the tabs, search and notifications.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/behaviour.h"
 #include "engine/http.h"
 #include "engine/result.h"
+#include "multiroom/menu_elements.h"
 #include "multiroom/search_elements.h"
 #include "sync/sync_requests.h"
 
@@ -55,8 +56,8 @@ public:
     Element* HamburgerButtonMultiApp = nullptr;
     Image* ImageHamburgerMultiApp = nullptr;
     Image* ImageHamburgerActiveMultiApp = nullptr;
-    // Titles themed with the top-news font and colour (the imprint and data-protection panels
-    // come with the menu).
+    // Titles themed with the top-news font and colour (those of the imprint and data-protection
+    // panels of the menu too).
     Text* TopNewsTitleMultiApp = nullptr;
     Text* ImprintTitleMultiApp = nullptr;
     Text* DataProtectionTitleMultiApp = nullptr;
@@ -69,6 +70,22 @@ public:
     SharedStringTable ContentControlsMultiAppPanel = EmptyStringTable();
     bool HamburgerPanelFlagMultiApp = false;
     bool TestTermineTemp = false;
+
+    // --- The hamburger menu, its panels and the "Termine" tab (panel_multi_app_menu.cpp).
+    MultiAppMenuElements menu;
+    // The share item's recommendation, composed a frame after the tap.
+    std::string textShareMultiApp;
+    void ChangeStateHamburgerButtonMultiApp();
+    void OpenAboutAppMultiApp();
+    void ClickShareMultiApp();
+    void OpenAppRateMultiApp();
+    void OpenKontaktMultiApp();
+    void OpenImprintMultiApp();
+    void CloseImprintMultiApp();
+    void OpenDataProtectionMultiApp();
+    void CloseDataProtectionMultiApp();
+    void OpenTestTerminePanel();
+    void CloseTestTerminePanel();
 
     // --- Search, result lists and notifications (panel_multi_app_search.cpp,
     // panel_multi_app_results.cpp, panel_multi_app_notifications.cpp).
@@ -125,7 +142,8 @@ public:
     void CreateSOLOListRooms();
     // The rooms of one category, replacing the list; the strip shows that category as selected.
     void CreateCategoryListRooms(std::string _CategoryID);
-    // Enters a room; loading the chosen room comes with the room switch, so for now it is logged.
+    // Enters a room: the main screen over this one, and the sync controller loads the room
+    // (panel_multi_app_room_entry.cpp).
     void OpenRoom(std::string _ARUserID, std::string _ARroomID);
     // The multi-room screen is up: its layer drawn and the download layer gone.
     bool MultiAppScreenShown() const;
@@ -160,10 +178,20 @@ private:
     // The card of list place `index`, at its place in the panel; first or last child.
     RoomThumbnailButton* MakeRoomThumbnail(int index, bool first);
     void SetRoomPicture(RoomThumbnailButton& card, const std::string& relativePath);
-    // The top news (while shown), the strip and the room list one below the other.
+    // The top news and the strip (each while shown) and the room list one below the other.
     void StackAreas();
+    float HeightAboveRooms() const;
     // Sizes the room panel to its cards and lets the scroll content end below the last one.
     void FitRoomList();
+
+    // The menu and the navigation bar.
+    Result<void> BindMenu(Element& root);
+    void ConnectMenu();
+    void HideMenuPanelLater();
+    // The imprint or the data protection from the menu: the menu closes, the other panel goes.
+    void OpenMenuTextPanel(Element* shown, Element* other);
+    void ThemeMenu(const DesignMultiApp& d);
+    void ThemeNavigationBar(const DesignMultiApp& d);
 
     // Search and notifications.
     Result<void> BindSearch(Element& root);

@@ -1,5 +1,6 @@
 // Theming the group's start screen from the group design and handing the screen over.
 #include <optional>
+#include <vector>
 
 #include "common/confined_path.h"
 #include "common/hex_color.h"
@@ -39,6 +40,18 @@ void Colour(Text* text, std::optional<Color> color) {
 std::optional<Color> DesignColour(const std::string& hex) {
     if (IsBlank(hex)) return std::nullopt;
     return ParseHexColor(hex);
+}
+
+// "0", "1", ... as a number; anything else (blank too) gives none.
+std::optional<int> DecimalFlag(const std::string& flag) {
+    const std::string_view text = Trim(flag);
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
 void ShowElementOf(Image* image, bool shown) {
@@ -120,20 +133,15 @@ void PanelMultiApp::DesignAndContentnMultiApp() {
 
     // 8. The titles.
     const auto titleColour = DesignColour(d.GDTopNewsTitleColor);
-    if (TopNewsTitleMultiApp) TopNewsTitleMultiApp->text = d.GDTopNewsTitle;
+    if (TopNewsTitleMultiApp && !IsBlank(d.GDTopNewsTitle)) TopNewsTitleMultiApp->text = d.GDTopNewsTitle;
     for (Text* title : {TopNewsTitleMultiApp, ImprintTitleMultiApp, DataProtectionTitleMultiApp}) {
         if (!title) continue;
         if (!IsBlank(d.GDTopNewsTitleFontFamily)) title->font = std::string(Trim(d.GDTopNewsTitleFontFamily));
         Colour(title, titleColour);
     }
 
-    // 9. The menu button; the menu's items come with the menu panel.
-    if (d.GDHamburgerMenu != "1") {
-        if (HamburgerButtonMultiApp) HamburgerButtonMultiApp->SetActive(false);
-    } else {
-        LoadDesignPicture(d.AppIconGDHamburgerMenuDeaActiv, ImageHamburgerMultiApp);
-        LoadDesignPicture(d.AppIconGDHamburgerMenuActiv, ImageHamburgerActiveMultiApp);
-    }
+    // 9. The menu: its icons and colours, the items shown one below the other, its two panels.
+    ThemeMenu(d);
 
     // 10. The news count for the bell.
     if (m_sync) m_sync->CountNotification();
@@ -157,6 +165,60 @@ void PanelMultiApp::DesignAndContentnMultiApp() {
     SetCanvasDrawn(CanvasMultiApp, true);
     SetCanvasDrawn(MainCanvasHUD, false);
     SetCanvasDrawn(MarkerCanvas, false);
+
+    // 14-15. The navigation bar's tabs, labels and icons.
+    ThemeNavigationBar(d);
+}
+
+void PanelMultiApp::ThemeNavigationBar(const DesignMultiApp& d) {
+    const std::string* flags[3] = {&d.GDBottomNaviIconNeu, &d.GDBottomNaviIconSearch, &d.GDBottomNaviIconTermine};
+    Element* tabs[3] = {ui.NavigationNewsNotificationButton ? &ui.NavigationNewsNotificationButton->element() : nullptr,
+                        ui.NavigationSearchTextButton ? &ui.NavigationSearchTextButton->element() : nullptr,
+                        ui.Multiapp_NavigationbarButton_Termine ? &ui.Multiapp_NavigationbarButton_Termine->element() : nullptr};
+    // A flag that is blank or not a decimal number leaves the sum unknown, and the bar as laid out.
+    std::optional<int> sum = 0;
+    for (const std::string* flag : flags) {
+        const auto value = DecimalFlag(*flag);
+        if (!value && !IsBlank(*flag))
+            LogError("PanelMultiApp: navigation flag \"" + *flag + "\" is not a number; the bar stays as laid out");
+        sum = sum && value ? std::optional<int>(*sum + *value) : std::nullopt;
+    }
+    Element* bar = menu.Multiapp_Navigationbar;
+    Element* group = menu.Multiapp_Navigationbar_LayoutGroup;
+    if (sum && (*sum == 1 || *sum == 2)) {
+        const bool one = *sum == 1;
+        if (bar) {
+            bar->SetActive(true);
+            if (auto* image = bar->GetComponent<Image>(); image && menu.NavBarContentImg[one ? 0 : 1])
+                image->sprite = menu.NavBarContentImg[one ? 0 : 1];
+        }
+        if (group) group->rt.sizeDelta = one ? Vec2{200, 400} : Vec2{450, 400};
+    } else if (sum && *sum == 0) {
+        if (bar) bar->SetActive(false);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (tabs[i] && *flags[i] == "0") tabs[i]->SetActive(false);
+    // Without layout groups the shown tabs are centred here, side by side as the template sets them.
+    std::vector<Element*> shown;
+    for (Element* tab : tabs)
+        if (tab && tab->activeSelf()) shown.push_back(tab);
+    if (shown.size() < 3)
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            shown[i]->rt.anchoredPosition.x = (float(i) - float(shown.size() - 1) / 2) * shown[i]->rt.sizeDelta.x;
+
+    // Each tab has one label, which stands for both of its texts; the active one is bold.
+    const auto label = [](Text* text, const std::string& value) {
+        if (text && !IsBlank(value)) text->text = value;
+    };
+    label(ui.NewsNotificationText, d.GDBottomNavigationLabelNeu);
+    label(ui.SearchText, d.GDBottomNavigationLabelSearch);
+    if (tabs[2])
+        if (Element* termine = tabs[2]->Find("Multiapp_NavigationbarText_Termine"))
+            label(termine->GetComponent<Text>(), d.GDBottomNavigationLabelTermine);
+    LoadDesignPicture(d.GDBottomNaviIconNeuDeaActiv, ui.Multiapp_NavigationbarImage_NeuDeActiv);
+    LoadDesignPicture(d.GDBottomNaviIconSearchDeaActiv, ui.SearchImg);
+    // The one calendar icon shows the inactive picture, as the tab starts inactive.
+    LoadDesignPicture(d.GDBottomNaviIconTermineDeaActiv, ui.CalendarImg);
 }
 
 } // namespace zeko

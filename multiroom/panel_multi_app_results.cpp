@@ -280,10 +280,4 @@ void PanelMultiApp::OpenHit(HitTap tap, const StringRow& row) {
         OpenRoom(user, room);
 }
 
-void PanelMultiApp::PMAcallOnTargetFound(std::string _IDTarget, std::string _ARUserID, std::string _ARroomID) {
-    if (objMW) objMW->TopNewsTargetId = _IDTarget;
-    Log("PanelMultiApp: PMAcallOnTargetFound " + _IDTarget + " in room " + _ARroomID + " of account " + _ARUserID);
-    OpenRoom(std::move(_ARUserID), std::move(_ARroomID));
-}
-
 } // namespace zeko

@@ -328,10 +328,18 @@ void PanelMultiApp::SetRoomPicture(RoomThumbnailButton& card, const std::string&
         card.ARFRoomThumbnailImage->aspectRatio = sprite->rect.width / sprite->rect.height;
 }
 
+float PanelMultiApp::HeightAboveRooms() const {
+    float above = 0;
+    for (const Element* area : {TopNewsMultiApp, CategorySliderViewportMultiApp})
+        if (area && area->activeSelf()) above += area->rect().height;
+    return above;
+}
+
 void PanelMultiApp::StackAreas() {
+    // A hidden area takes no room: with neither top news nor categories the rooms start at the top.
     float top = 0;
     if (TopNewsMultiApp && TopNewsMultiApp->activeSelf()) top += TopNewsMultiApp->rect().height;
-    if (CategorySliderViewportMultiApp) {
+    if (CategorySliderViewportMultiApp && CategorySliderViewportMultiApp->activeSelf()) {
         CategorySliderViewportMultiApp->rt.anchoredPosition.y = -top;
         top += CategorySliderViewportMultiApp->rect().height;
     }
@@ -344,15 +352,9 @@ void PanelMultiApp::FitRoomList() {
     const float height = n * kCardGap + (n * kCardHeight + kCardPadding) + kListBottom;
     CategoriesPanelMultiApp->SetSizeWithCurrentAnchors(true, height);
     if (!ContentMultiApp) return;
-    float above = CategorySliderViewportMultiApp ? CategorySliderViewportMultiApp->rect().height : 0;
-    if (TopNewsMultiApp && TopNewsMultiApp->activeSelf()) above += TopNewsMultiApp->rect().height;
     ContentMultiApp->rt.SetOffsetMin({ContentMultiApp->rt.offsetMin().x, 0});
     const float fullHeight = ContentMultiApp->rect().height;
-    ContentMultiApp->rt.SetOffsetMin({ContentMultiApp->rt.offsetMin().x, fullHeight - (above + height)});
-}
-
-void PanelMultiApp::OpenRoom(std::string _ARUserID, std::string _ARroomID) {
-    Log("PanelMultiApp: OpenRoom " + _ARUserID + " " + _ARroomID + " (entering a room is not built yet)");
+    ContentMultiApp->rt.SetOffsetMin({ContentMultiApp->rt.offsetMin().x, fullHeight - (HeightAboveRooms() + height)});
 }
 
 } // namespace zeko

@@ -73,6 +73,7 @@ Result<void> PanelMultiApp::BindSearch(Element& root) {
 }
 
 void PanelMultiApp::Start() {
+    ConnectMenu();
     if (!ui.SearchPanel) return;
     const auto click = [this](Element* e, void (PanelMultiApp::*action)()) {
         if (auto* button = e ? e->GetComponent<Button>() : nullptr) button->onClick.AddListener([this, action] { (this->*action)(); });
@@ -97,9 +98,7 @@ bool PanelMultiApp::ListPanelOpen(int list) const {
 }
 
 void PanelMultiApp::DeactivateTermineTab() {
-    if (!TestTermineTemp) return;
-    TestTermineTemp = false;
-    if (ui.CalendarImg && IsBlank(Design().GDBottomNaviIconTermineDeaActiv)) ui.CalendarImg->sprite = ui.CalendarImages[1];
+    if (TestTermineTemp) CloseTestTerminePanel();
 }
 
 void PanelMultiApp::OpenSearchPanel() {

@@ -51,7 +51,8 @@ struct SyncCollaborators {
 };
 
 // The five handlers whose completion (also after a transport error) sets ReadyFiles once all have
-// run in this run of the application. They are never cleared.
+// run in this run of the application. They are cleared only when a room of the group is entered,
+// so that they count for that room's chain.
 struct SyncCompletion {
     bool fileList = false;
     bool groupTexts = false;
@@ -79,6 +80,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // The files are complete and the target table is due in the next frame: not settled yet.
+    bool InMotion() const override { return ReadyFiles && !ReadyTargets; }
     const char* DescribeName() const override { return "PrepareTargetFeatures"; }
     void DescribeState(StateWriter& out) const override;
 
@@ -89,6 +92,9 @@ public:
     std::string resources_files;
     std::string ARUserID;
     std::string ARroomID;
+    // The room chosen on the group screen, and its pending-refresh mark (cleared on entering).
+    std::string goVelmorARKeyroomIDPublic;
+    bool prepareRefreshContent = false;
 
     // --- Request addresses: the query at construction, base + query from scene start on.
     std::string urlGetfromServerFirstInitMultiRoomsCount = "?module=users&class=vantoARgoVelmorFirstInitMultiRoomsCOUNT";
@@ -197,7 +203,11 @@ public:
     void NoInternetPanelFuncButton();
     void showDownloadPanel();
     void CloseDownloadPanel();
-    void RefreshContent() {}
+    // Entering the room the group screen put into ARUserID and ARroomID: the single-room chain
+    // for it, with the download panel up (prepare_target_features_first_init.cpp).
+    void RefreshContent();
+    // A room of the group is being entered and its main screen is not built yet.
+    bool enteringRoom() const { return m_enteringRoom; }
     void DesignAppClient();
     void SetReadyFilesFinished();
     // The news count since the last look at the notifications (prepare_target_features_notification.cpp).
@@ -291,6 +301,10 @@ private:
     // This run wrote content, texts or design pictures, or removed files: there is something to
     // make durable (an update run that changed nothing costs no flush of the disk).
     bool m_storeChanged = false;
+    // From entering a room of the group until its target table is built: a retry enters it again.
+    bool m_enteringRoom = false;
+    // An update run's closing of the download panel; a room entered before it runs keeps its panel.
+    TaskHandle m_closeDownloadPanel;
 };
 
 } // namespace zeko

@@ -87,7 +87,7 @@ Task<> PrepareTargetFeatures::ContentControlWWW() {
         ContentControlAll = std::move(tables.all);
         ContentControlPerson = std::move(tables.person);
     }
-    if (boolFlagUPDATE) StartTask(CloseDownloadPanelWait());
+    if (boolFlagUPDATE) m_closeDownloadPanel = StartTask(CloseDownloadPanelWait());
     completed.contentControl = true;
     SetReadyFilesFinished();
 }

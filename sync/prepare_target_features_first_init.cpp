@@ -89,6 +89,20 @@ void PrepareTargetFeatures::GoToServerSingleApp(const std::string& user, const s
     GoToServerDesignApp();
 }
 
+void PrepareTargetFeatures::RefreshContent() {
+    Log("entering room " + ARUserID + "_" + ARroomID);
+    m_enteringRoom = true;
+    ReadyFiles = false;
+    ReadyTargets = false;
+    // The five completion flags count for the room being entered: left from the last room (or the
+    // group's texts), they would let the first handler of this chain mark a half-synchronised
+    // store as ready.
+    completed = {};
+    StopTask(m_closeDownloadPanel);
+    showDownloadPanel();
+    GoToServerSingleApp(ARUserID, ARroomID);
+}
+
 void PrepareTargetFeatures::GoToServerMultiApps() {
     if (m_with.modalWindow) m_with.modalWindow->ReadyFilesModalWindows = false;
     if (resources_files != kLocalFileSource) return;

@@ -82,6 +82,7 @@ void PrepareTargetFeatures::DescribeState(StateWriter& out) const {
     out.Field("ReadyFiles", ReadyFiles);
     out.Field("ReadyTargets", ReadyTargets);
     out.Field("ReadyTargetsMultiApp", ReadyTargetsMultiApp);
+    out.Field("enteringRoom", m_enteringRoom);
     out.Field("strTimeStampFirstTimeInstall", strTimeStampFirstTimeInstall);
     out.Field("intCountNotification", intCountNotification);
     out.Field("totalNumFiles", totalNumFiles);

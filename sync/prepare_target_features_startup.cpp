@@ -166,6 +166,7 @@ void PrepareTargetFeatures::BuildTargetsListAndSetReady() {
     if (!FileExists(webControl)) WriteControl(webControl, WriteLineFile(webControl, "0"));
     TargetsListObj = std::make_shared<const StringTable>(BuildTargetsList(urlTargetPath));
     ReadyTargets = true;
+    m_enteringRoom = false;
     Log("ReadyTargets: " + std::to_string(TargetsListObj->size()) + " targets");
 }
 
@@ -224,6 +225,12 @@ void PrepareTargetFeatures::NoInternetPanelFuncButton() {
     Show(DownloadPanel, true);
     Show(SafeImageAndroidDownload, true);
     Show(NoInternetPanel, false);
+    // A room of the group that failed on its way in is entered again: the group screen behind it
+    // is built, and starting over from the first init would rebuild it and drop the room.
+    if (m_enteringRoom) {
+        RefreshContent();
+        return;
+    }
     GoToServerFirstInit();
 }
 

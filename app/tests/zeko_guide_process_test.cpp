@@ -348,5 +348,43 @@ TEST_F(AppProcess, ARoomWithBothListsSwitchedOffEndsOnItsHomeScreen) {
     EXPECT_TRUE(FindElement(dump["elements"], "RouteListContent")->at("children").empty());
 }
 
+// The group screen's walk: two houses entered from their cards and left again, a text search
+// whose hit opens its target in its house, back, and the news.
+TEST_F(AppProcess, Group27WalkEntersTwoHousesSearchesAndOpensTheNews) {
+    const std::string list = "CanvasMultiApp/SafeAreaMultiApp/ScrollMultiApp/ContentMultiApp/";
+    const std::string script =
+        "tap " + list + "CategoriesPanelMultiApp/0/RoomThumbnailBttn\nsettle\ndump " + File("house1.json").string() +
+        "\ntap BackAppTopButton\nsettle\n"
+        "tap " + list + "CategorySliderViewportMultiApp/CategoryContentMultiApp/1/RoomCategoryBttn\nframes 2\n"
+        "tap " + list + "CategoriesPanelMultiApp/1/RoomThumbnailBttn\nsettle\ndump " + File("house2.json").string() +
+        "\ntap BackAppTopButton\nsettle\ndump " + File("back.json").string() +
+        "\ntap NavigationSearchTextButton\ntype SearchInputField Greta\ntap SearchConfirmButton\nsettle\n"
+        "tap 0 Content\nsettle\ndump " + File("hit.json").string() +
+        "\ntap BackButton\nsettle\ntap NavigationNewsNotificationButton\nsettle\ndump " + File("news.json").string() + "\n";
+    auto r = Run({"--demo", "--group", "27", "--until", "ready", "--max-seconds", "60", "--script", Write("walk.txt", script).string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto sync = [&](const char* file) { return ReadJson(File(file))["state"]["PrepareTargetFeatures"]; };
+    const auto shown = [&](const char* file, const char* name) { return FindElement(ReadJson(File(file))["elements"], name)->at("activeInHierarchy"); };
+    EXPECT_EQ(sync("house1.json")["ARroomID"], "271");
+    EXPECT_EQ(sync("house1.json")["ReadyTargets"], true);
+    EXPECT_EQ(shown("house1.json", "HomePanel"), true);
+    EXPECT_EQ(sync("house2.json")["ARroomID"], "274");
+    EXPECT_EQ(shown("house2.json", "HomePanel"), true);
+    json back = ReadJson(File("back.json"));
+    EXPECT_EQ(FindElement(back["elements"], "CanvasMultiApp")->at("components")["canvas"]["enabled"], true);
+    EXPECT_EQ(FindElement(back["elements"], "MainCanvasHUD")->at("components")["canvas"]["enabled"], false);
+    // Back on the category it was left on, its rooms still listed.
+    const json& firstCard = FindElement(back["elements"], "CategoriesPanelMultiApp")->at("children")[0];
+    EXPECT_EQ(FindElement(firstCard, "RoomThumbnailTitle")->at("components")["text"]["text"], "Burg Hohenfels");
+    json hit = ReadJson(File("hit.json"));
+    EXPECT_EQ(hit["state"]["PrepareTargetFeatures"]["ARroomID"], "271");
+    EXPECT_EQ(hit["state"]["PrepareTargetFeatures"]["boolFlagUPDATE"], true);
+    EXPECT_EQ(hit["state"]["ModalWindow"]["strFlagBackButton"], "MultiApp");
+    EXPECT_EQ(FindElement(hit["elements"], "ContentButtonsPanel")->at("activeInHierarchy"), true);
+    EXPECT_EQ(shown("news.json", "NewsNotificationPanel"), true);
+    EXPECT_EQ(ReadJson(File("news.json"))["state"]["PanelMultiApp"]["Notification.OpenPanelFLag"], true);
+    EXPECT_EQ(CountOf(r.out, "first init:"), 1);
+}
+
 } // namespace
 } // namespace zeko::app

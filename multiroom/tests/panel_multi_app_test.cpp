@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/services.h"
 #include "engine/texture.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
@@ -23,10 +25,17 @@
 namespace zeko {
 namespace {
 
-// Serves "file://" addresses from the disk ("404 Not Found" for a missing file); nothing else.
+// Serves "file://" addresses from the disk ("404 Not Found" for a missing file) and the first-init
+// answer it is given; nothing else.
 class FileOnlyHttp final : public HttpClient {
 public:
-    HttpTransferPtr Post(const std::string& url, const FormFields&) override { return Fail(url); }
+    std::string firstInit;
+    HttpTransferPtr Post(const std::string& url, const FormFields&) override {
+        if (firstInit.empty() || url.find("FirstInitMultiRoomsCOUNT") == std::string::npos) return Fail(url);
+        auto transfer = std::make_shared<HttpTransfer>(url);
+        transfer->Finish({false, 200, "", firstInit, 0});
+        return transfer;
+    }
     HttpTransferPtr Get(const std::string& url) override {
         auto transfer = std::make_shared<HttpTransfer>(url);
         const std::string path = url.rfind("file://", 0) == 0 ? url.substr(7) : std::string();
@@ -88,6 +97,36 @@ std::string Hex(Color c) {
     return text;
 }
 
+// The headless measurer, except for labels named by their width ("W150" is 150 units wide).
+class LabelWidths final : public TextMeasurer {
+public:
+    explicit LabelWidths(TextMeasurer& rest) : m_rest(rest) {}
+    Vec2 Measure(std::string_view text, const TextStyle& style, float wrapWidth) override {
+        if (text.size() > 1 && text[0] == 'W' && std::isdigit(static_cast<unsigned char>(text[1])))
+            return {std::stof(std::string(text.substr(1))), style.fontSize};
+        return m_rest.Measure(text, style, wrapWidth);
+    }
+
+private:
+    TextMeasurer& m_rest;
+};
+
+// Records the addresses handed to the platform's opener.
+class RecordingUrls final : public UrlOpener {
+public:
+    bool Open(std::string_view address) override {
+        opened.emplace_back(address);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+Services WithWidths(testscene::HeadlessServices& services, LabelWidths& widths, UrlOpener& urls) {
+    Services s = services.Get(&urls);
+    s.text = &widths;
+    return s;
+}
+
 class GroupScreen : public ::testing::Test {
 protected:
     GroupScreen() {
@@ -107,7 +146,8 @@ protected:
         EXPECT_TRUE(panel->Bind(scene.root()).ok());
         panel->Connect(sync);
         panel->urlsaveAndroidMultiRooms = "/Grupe/27/";
-        panel->DesignAppClientUrl = "file://" + data.path() + "/Grupe/27/DeviceImages/";
+        panel->DesignAppClientUrlTXT = data.path() + "/Grupe/27/DeviceImages/";
+        panel->DesignAppClientUrl = "file://" + panel->DesignAppClientUrlTXT;
     }
     ~GroupScreen() override { SetConsoleLog(true); }
 
@@ -141,8 +181,10 @@ protected:
     testing::TempFolder data;
     // Pictures decode to the size their file names, named after where they came from.
     testscene::HeadlessServices services;
+    LabelWidths widths{services.text};
+    RecordingUrls urls;
     FileOnlyHttp http;
-    Scene scene{services.Get()};
+    Scene scene{WithWidths(services, widths, urls)};
     PrepareTargetFeatures* sync = nullptr;
     PanelMultiApp* panel = nullptr;
 };
@@ -192,6 +234,20 @@ TEST_F(GroupScreen, WritesTheDownloadPanelDesignFileAndUncoversTheScreen) {
     EXPECT_FALSE(CanvasDrawn("MarkerCanvas"));
     EXPECT_TRUE(sync->ReadyTargetsMultiApp);
     EXPECT_EQ(Hex(panel->TopPanelFieldMultiApp->color), "7A2E2A");
+}
+
+// Centre picture off, bottom picture on: the file keeps its six fields, and the download panel
+// shows only the bottom picture.
+TEST_F(GroupScreen, TheDesignFileHoldsBothPictureFlags) {
+    DesignMultiApp d = ColouredDesign();
+    d.GDStratSitePhotoCenterFlag = "0";
+    d.GDStratSitePhotoCenter = "mitte.png";
+    d.GDStratSitePhotoBottomFlag = "1";
+    d.GDStratSitePhotoBottom = "fuss.png";
+    Start(d, {}, 0, 0);
+    EXPECT_EQ(testing::FileBytes(data / "Grupe/27/DeviceImages/DownloadPanelDesign.txt"), "7A2E2A;;0;;1;fuss.png;\n");
+    EXPECT_FALSE(sync->IntroCenterImage->element().activeSelf());
+    EXPECT_TRUE(sync->IntroFooterImage->element().activeSelf());
 }
 
 TEST_F(GroupScreen, StopsWhenTheDesignFileCannotBeWritten) {
@@ -366,6 +422,258 @@ TEST_F(GroupScreen, ALongCategoryStripMakesButtonsOnlyForWhatTheViewShows) {
     panel->Update();
     EXPECT_EQ(strip->GetChild(0)->name(), "0");
     EXPECT_EQ(Buttons()[0]->RoomCategoryText->fontSize, 54);  // no longer the selected one
+}
+
+// Three categories with labels 100, 150 and 200 wide: buttons 190 wider than their labels, one
+// after the other 40 apart, in a strip of 1140.
+TEST_F(GroupScreen, StripButtonsTakeTheirSizesFromTheLabelWidths) {
+    Start(ColouredDesign(), {Row("CATEGORYGRUPE", "W100", "a"), Row("CATEGORYGRUPE", "W150", "b"), Row("CATEGORYGRUPE", "W200", "c")}, 3, 0);
+    const auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    const float widths[3] = {290, 340, 390}, xs[3] = {115, 445, 825};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(buttons[i]->element().rt.sizeDelta.x, widths[i]) << i;
+        EXPECT_FLOAT_EQ(buttons[i]->element().rt.sizeDelta.y, 119) << i;
+        EXPECT_FLOAT_EQ(buttons[i]->element().rt.anchoredPosition.x, xs[i]) << i;
+        EXPECT_FLOAT_EQ(buttons[i]->element().rt.anchoredPosition.y, -94) << i;
+    }
+    EXPECT_FLOAT_EQ(panel->CategoryContentMultiApp->rt.sizeDelta.x, 1140);
+    EXPECT_FLOAT_EQ(panel->CategoryContentMultiApp->rt.sizeDelta.y, 188);
+}
+
+// The first-init counts lay the screen out before the group design comes: the areas the answer
+// leaves out are hidden and take no room.
+struct LayoutCase {
+    const char* name;
+    const char* answer;
+    std::vector<StringRow> rows;
+    bool topNews, strip;
+    float stripY, roomsY;
+};
+
+class FirstInitLayouts : public GroupScreen, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(FirstInitLayouts, PlaceTheRoomListBelowWhatIsShown) {
+    const LayoutCase& c = GetParam();
+    http.firstInit = c.answer;
+    sync->Connect({nullptr, panel, nullptr, nullptr});
+    sync->GoToServerFirstInit();
+    for (int i = 0; i < 5; ++i) scene.Frame(1.0f / 60);
+    ASSERT_TRUE(sync->MultiApp);
+    const auto counts = sync->Get_CountsOfMultiApp();
+    Start(ColouredDesign(), c.rows, counts[1], counts[2]);
+    EXPECT_EQ(panel->TopNewsMultiApp->activeSelf(), c.topNews);
+    EXPECT_EQ(panel->CategorySliderViewportMultiApp->activeSelf(), c.strip);
+    if (c.strip) EXPECT_FLOAT_EQ(panel->CategorySliderViewportMultiApp->rt.anchoredPosition.y, c.stripY);
+    EXPECT_FLOAT_EQ(panel->CategoriesPanelMultiApp->rt.anchoredPosition.y, c.roomsY);
+    EXPECT_EQ(CardTitles(), (std::vector<std::string>{"Archiv", "Park"}));
+    // The scroll content ends just below the last room: no empty band above or below the list.
+    const float rooms = panel->CategoriesPanelMultiApp->rect().height;
+    EXPECT_NEAR(panel->ContentMultiApp->rect().height, -c.roomsY + rooms, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstInitLayouts,
+    ::testing::Values(
+        LayoutCase{"SoloRoomsOnly", "0{0{2", {Row("SOLOROOMS", "Archiv", "", "275"), Row("SOLOROOMS", "Park", "", "276")}, false, false, 0, 0},
+        LayoutCase{"CategoriesWithoutTopNews", "0{1{2",
+                   {Row("CATEGORYGRUPE", "Orte", "o"), Row("ROOMCATEGORY", "Archiv", "o", "275"), Row("ROOMCATEGORY", "Park", "o", "276")},
+                   false, true, 0, -188},
+        LayoutCase{"TopNewsAndCategories", "2{1{2",
+                   {Row("CATEGORYGRUPE", "Orte", "o"), Row("ROOMCATEGORY", "Archiv", "o", "275"), Row("ROOMCATEGORY", "Park", "o", "276")},
+                   true, true, -1030, -1218},
+        // The strip stays shown (empty) under the top news, as the counts leave the layout alone.
+        LayoutCase{"TopNewsAndSoloRooms", "3{0{2", {Row("SOLOROOMS", "Archiv", "", "275"), Row("SOLOROOMS", "Park", "", "276")},
+                   true, true, -1030, -1218}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+DesignMultiApp MenuDesign(const std::array<const char*, 6>& flags) {
+    DesignMultiApp d = ColouredDesign();
+    d.GDHamburgerMenu = "1";
+    d.GDAppMenuColorActiv = "D9C6A5";
+    d.GDAppMenuColorActivText = "2B2B2B";
+    std::string* flagFields[6] = {&d.GDHamburgerMenuHilfe01, &d.GDHamburgerMenuAppTeilen02, &d.GDHamburgerMenuAppBewerten03,
+                                  &d.GDHamburgerMenuKontakt04, &d.GDHamburgerMenuImpressum05, &d.GDHamburgerMenuDatenschutz06};
+    std::string* labels[6] = {&d.GDHamburgerMenuHilfe01Label, &d.GDHamburgerMenuAppTeilen02Label, &d.GDHamburgerMenuAppBewerten03Label,
+                              &d.GDHamburgerMenuKontakt04Label, &d.GDHamburgerMenuImpressum05Label, &d.GDHamburgerMenuDatenschutz06Label};
+    const char* names[6] = {"Hilfe", "Teilen", "Bewerten", "Kontakt", "Impressum", "Datenschutz"};
+    for (int i = 0; i < 6; ++i) {
+        *flagFields[i] = flags[i];
+        *labels[i] = names[i];
+    }
+    d.GDHamburgerMenuAppBewerten03Google = "https://play.example/zeko";
+    d.GDHamburgerMenuKontaktWEB04Label = "mailto:info@example.org";
+    return d;
+}
+
+struct MenuCase {
+    const char* name;
+    std::array<const char*, 6> flags;
+    std::array<float, 6> y;  // the item's vertical place; 1 for a hidden item
+    float height;
+};
+
+class MenuLayouts : public GroupScreen, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(MenuLayouts, StackTheItemsShownAndSizeTheMenu) {
+    const MenuCase& c = GetParam();
+    Start(MenuDesign(c.flags), {}, 0, 0);
+    for (int i = 0; i < 6; ++i) {
+        const MultiAppMenuItem& item = panel->menu.items[i];
+        EXPECT_EQ(item.item->activeSelf(), c.y[i] != 1) << i;
+        if (c.y[i] != 1) EXPECT_FLOAT_EQ(item.item->rt.anchoredPosition.y, c.y[i]) << i;
+        if (c.y[i] != 1) EXPECT_EQ(Hex(item.item->GetComponent<Image>()->color), "D9C6A5") << i;
+    }
+    EXPECT_FLOAT_EQ(panel->menu.HamburgerButtonPanelMultiApp->rt.sizeDelta.x, -787.4f);
+    EXPECT_FLOAT_EQ(panel->menu.HamburgerButtonPanelMultiApp->rt.sizeDelta.y, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuLayouts,
+    ::testing::Values(MenuCase{"EveryItem", {"1", "1", "1", "1", "1", "1"}, {-3, -200, -397, -594, -791, -988}, 1185},
+                      MenuCase{"ContactAndImprint", {"0", "0", "0", "1", "1", "0"}, {1, 1, 1, -3, -200, 1}, 397},
+                      MenuCase{"None", {"0", "0", "0", "0", "0", "0"}, {1, 1, 1, 1, 1, 1}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GroupScreen, MenuItemsTakeTheirLabelsAndThePanelsTheirTexts) {
+    testing::PutFile(data / "Grupe/27/DeviceImages/ImpressumTextarea.dat", "\xEF\xBB\xBFMuseumsverbund Wendelstadt e. V.");
+    testing::PutFile(data / "Grupe/27/DeviceImages/DatenschutzTextarea.dat", "");
+    Start(MenuDesign({"1", "1", "1", "1", "1", "1"}), {}, 0, 0);
+    EXPECT_EQ(panel->menu.items[3].label->text, "Kontakt");
+    EXPECT_EQ(Hex(panel->menu.items[3].label->color), "2B2B2B");
+    EXPECT_EQ(panel->ImprintTitleMultiApp->text, "Impressum");
+    EXPECT_EQ(panel->menu.ImprintPanelTextMultiApp->text, "Museumsverbund Wendelstadt e. V.");
+    // An empty text leaves the template's.
+    EXPECT_EQ(panel->menu.DataProtectionPanelTextMultiApp->text, "");
+    EXPECT_EQ(panel->DataProtectionTitleMultiApp->text, "Datenschutz");
+}
+
+TEST_F(GroupScreen, WithoutTheMenuSwitchTheMenuButtonIsHidden) {
+    Start(ColouredDesign(), {}, 0, 0);
+    EXPECT_FALSE(panel->HamburgerButtonMultiApp->activeSelf());
+}
+
+// Open, an item, and the panel hidden half a second after the menu closed; the rating opens its
+// address and closes the menu, the contact opens its address and leaves the menu open.
+TEST_F(GroupScreen, MenuOpensClosesAndItsItemsDoWhatTheySay) {
+    Start(MenuDesign({"1", "1", "1", "1", "1", "1"}), {}, 0, 0);
+    Element* menu = panel->menu.HamburgerButtonPanelMultiApp;
+    const auto frames = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) scene.Frame(1.0f / 60);
+    };
+    panel->ChangeStateHamburgerButtonMultiApp();
+    EXPECT_TRUE(panel->HamburgerPanelFlagMultiApp);
+    EXPECT_TRUE(menu->activeSelf());
+    EXPECT_TRUE(menu->GetComponent<Animator>()->GetBool("open"));
+    EXPECT_TRUE(panel->ImageHamburgerActiveMultiApp->element().activeSelf());
+    EXPECT_FALSE(panel->ImageHamburgerMultiApp->element().activeSelf());
+    EXPECT_EQ(Hex(panel->HamburgerButtonMultiApp->GetComponent<Image>()->color), "D9C6A5");
+
+    panel->OpenKontaktMultiApp();
+    EXPECT_EQ(urls.opened, std::vector<std::string>{"mailto:info@example.org"});
+    EXPECT_TRUE(panel->HamburgerPanelFlagMultiApp);
+
+    panel->OpenImprintMultiApp();
+    EXPECT_FALSE(panel->HamburgerPanelFlagMultiApp);
+    EXPECT_TRUE(panel->menu.ImprintPanelMultiApp->activeSelf());
+    EXPECT_FALSE(panel->menu.DataProtectionMultiApp->activeSelf());
+    EXPECT_EQ(Hex(panel->HamburgerButtonMultiApp->GetComponent<Image>()->color), "7A2E2A");
+    EXPECT_TRUE(menu->activeSelf());
+    frames(0.6f);
+    EXPECT_FALSE(menu->activeSelf());
+    panel->CloseImprintMultiApp();
+    EXPECT_FALSE(panel->menu.ImprintPanelMultiApp->activeSelf());
+
+    panel->ChangeStateHamburgerButtonMultiApp();
+    panel->OpenAppRateMultiApp();
+    EXPECT_EQ(urls.opened.back(), "https://play.example/zeko");
+    EXPECT_FALSE(panel->HamburgerPanelFlagMultiApp);
+    frames(0.6f);
+    EXPECT_FALSE(menu->activeSelf());
+
+    // The recommendation names the store address of the room design, a frame after the tap.
+    sync->ControlDesignApp.HamburgerMenuAppTeilen02Google = "https://play.example/zeko-guide";
+    panel->ClickShareMultiApp();
+    EXPECT_TRUE(panel->textShareMultiApp.empty());
+    frames(0.05f);
+    EXPECT_EQ(panel->textShareMultiApp,
+              "Ich habe eine spannende App gefunden.\n\nDu kannst die App hier downloaden:\nhttps://play.example/zeko-guide");
+}
+
+struct NavigationCase {
+    const char* name;
+    std::array<const char*, 3> flags;
+    bool bar;
+    const char* background;
+    Vec2 group;
+    std::array<float, 3> x;  // the tab's place; 1 for a hidden tab
+};
+
+class NavigationBars : public GroupScreen, public ::testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(NavigationBars, ShowTheTabsTheFlagsSwitchOn) {
+    const NavigationCase& c = GetParam();
+    DesignMultiApp d;
+    d.GDBottomNaviIconNeu = c.flags[0];
+    d.GDBottomNaviIconSearch = c.flags[1];
+    d.GDBottomNaviIconTermine = c.flags[2];
+    d.GDBottomNavigationLabelSearch = "Suchen";
+    Start(d, {}, 0, 0);
+    Element* bar = panel->menu.Multiapp_Navigationbar;
+    EXPECT_EQ(bar->activeSelf(), c.bar);
+    EXPECT_EQ(bar->GetComponent<Image>()->sprite->name, c.background);
+    EXPECT_FLOAT_EQ(panel->menu.Multiapp_Navigationbar_LayoutGroup->rt.sizeDelta.x, c.group.x);
+    EXPECT_FLOAT_EQ(panel->menu.Multiapp_Navigationbar_LayoutGroup->rt.sizeDelta.y, c.group.y);
+    Element* tabs[3] = {&panel->ui.NavigationNewsNotificationButton->element(), &panel->ui.NavigationSearchTextButton->element(),
+                        &panel->ui.Multiapp_NavigationbarButton_Termine->element()};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tabs[i]->activeSelf(), c.x[i] != 1) << i;
+        if (c.x[i] != 1) EXPECT_FLOAT_EQ(tabs[i]->rt.anchoredPosition.x, c.x[i]) << i;
+    }
+    EXPECT_EQ(panel->ui.SearchText->text, "Suchen");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigationBars,
+    ::testing::Values(NavigationCase{"NewsAndDates", {"1", "0", "1"}, true, "NavBarContentTwo", {450, 400}, {-210, 1, 210}},
+                      NavigationCase{"SearchOnly", {"0", "1", "0"}, true, "NavBarContentOne", {200, 400}, {1, 0, 1}},
+                      NavigationCase{"AllThree", {"1", "1", "1"}, true, "NavBarContentThree", {1260, 260}, {-420, 0, 420}},
+                      NavigationCase{"None", {"0", "0", "0"}, false, "NavBarContentThree", {1260, 260}, {1, 1, 1}},
+                      // Not a number: the bar stays as laid out, and only a "0" hides a tab.
+                      NavigationCase{"NotANumber", {"1", "ja", "1"}, true, "NavBarContentThree", {1260, 260}, {-420, 0, 420}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GroupScreen, TheTermineTabTogglesAndTheOtherTabsMakeItInactive) {
+    Start(DesignMultiApp{}, {}, 0, 0);
+    Image* icon = panel->ui.CalendarImg;
+    panel->OpenTestTerminePanel();
+    EXPECT_TRUE(panel->TestTermineTemp);
+    EXPECT_EQ(icon->sprite->name, "CalendarActive");
+    panel->OpenTestTerminePanel();
+    EXPECT_FALSE(panel->TestTermineTemp);
+    EXPECT_EQ(icon->sprite->name, "CalendarInactive");
+    panel->OpenTestTerminePanel();
+    panel->OpenSearchPanel();
+    EXPECT_FALSE(panel->TestTermineTemp);
+    EXPECT_EQ(icon->sprite->name, "CalendarInactive");
+    EXPECT_TRUE(panel->ui.SearchPanel->activeSelf());
+    panel->OpenTestTerminePanel();
+    EXPECT_FALSE(panel->ui.SearchPanel->activeSelf());
+    EXPECT_TRUE(panel->TestTermineTemp);
+}
+
+// Room ids name the room's folder: one that would lead out of the store leaves the screen as it is.
+TEST_F(GroupScreen, ARoomIdThatLeavesTheStoreEntersNothing) {
+    Start(ColouredDesign(), {Row("SOLOROOMS", "Archiv", "", "275"), Row("SOLOROOMS", "Park", "", "276")}, 0, 2);
+    sync->ARUserID = "376";
+    sync->ARroomID = "122";
+    for (const auto& [user, room] : {std::pair{"480", "../../.."}, std::pair{"..", "275"}, std::pair{"480", ""}, std::pair{"a/b", "275"}}) {
+        panel->OpenRoom(user, room);
+        EXPECT_EQ(sync->ARroomID, "122") << room;
+        EXPECT_EQ(sync->ARUserID, "376") << user;
+        EXPECT_TRUE(panel->MultiAppScreenShown()) << user << " " << room;
+        EXPECT_FALSE(panel->WaitCanvas->activeSelf());
+    }
 }
 
 } // namespace
