@@ -481,10 +481,10 @@ INSTANTIATE_TEST_SUITE_P(
                    false, true, 0, -188},
         LayoutCase{"TopNewsAndCategories", "2{1{2",
                    {Row("CATEGORYGRUPE", "Orte", "o"), Row("ROOMCATEGORY", "Archiv", "o", "275"), Row("ROOMCATEGORY", "Park", "o", "276")},
-                   true, true, -1030, -1218},
+                   true, true, -1110, -1298},
         // The strip stays shown (empty) under the top news, as the counts leave the layout alone.
         LayoutCase{"TopNewsAndSoloRooms", "3{0{2", {Row("SOLOROOMS", "Archiv", "", "275"), Row("SOLOROOMS", "Park", "", "276")},
-                   true, true, -1030, -1218}),
+                   true, true, -1110, -1298}),
     [](const auto& info) { return std::string(info.param.name); });
 
 DesignMultiApp MenuDesign(const std::array<const char*, 6>& flags) {

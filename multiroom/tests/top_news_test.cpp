@@ -324,7 +324,11 @@ TEST_F(TopNews, ATappedPageEntersItsRoomAtItsTarget) {
     Tap(1);
     EXPECT_EQ(modal->TopNewsTargetId, "KH02");
     EXPECT_EQ(Logged("PMAcallOnTargetFound KH02 in room 271 of account 480", lines), 1);
-    // The second news has no picture: it shows the placeholder and still opens its target.
+}
+
+// The second news has no picture: it shows the placeholder and still opens its target.
+TEST_F(TopNews, APageWithoutPictureStillEntersItsRoomAtItsTarget) {
+    ThreeNews();
     Swipe(0.3f);
     EXPECT_EQ(Page(2, "ImageButtonTopForm").GetComponent<Image>()->sprite, modal->imgFavoriteNotExists);
     Tap(2);
