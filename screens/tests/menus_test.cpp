@@ -1,4 +1,6 @@
 // The hamburger and kebab menus and the menu entries.
+#include <functional>
+
 #include "screens/tests/screen_test.h"
 
 namespace zeko::screentest {
@@ -53,10 +55,15 @@ TEST_F(Menus, ClosingTheViewerClosesAnOpenMenuAndLeavesAClosedOneAlone) {
 
     // Open, whichever way the viewer closes (the about entry closes it too): it closes as its
     // button closes it, the panel gone half a second later, and one press opens it again.
-    for (auto close : {&ModalWindow::CloseContentActivCamera, &ModalWindow::CloseContentNoActivCamera, &ModalWindow::OpenAboutThisApp}) {
+    // Named closes instead of an initializer list of member pointers, which g++ 12's sanitizer
+    // build called with a broken fixture pointer.
+    const std::function<void()> closes[] = {[this] { modal->CloseContentActivCamera(); },
+                                            [this] { modal->CloseContentNoActivCamera(); },
+                                            [this] { modal->OpenAboutThisApp(); }};
+    for (const auto& close : closes) {
         Tap("HamburgerButton");
         RunSeconds(1);
-        (modal->*close)();
+        close();
         EXPECT_FALSE(modal->HamburgerPanelFlag);
         EXPECT_FALSE(OpenParameter(*this));
         EXPECT_TRUE(E("ImageHamburger").activeSelf());
