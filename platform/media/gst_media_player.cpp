@@ -381,10 +381,9 @@ bool GstMediaPlayer::HandleMessage(GstMessage* message) {
 }
 
 bool GstMediaPlayer::Pump() {
-    std::int64_t number = -1;
-    if (m_shared->mailbox.Collect(*m_texture, number)) {
+    if (auto frame = m_shared->mailbox.Collect(*m_texture)) {
         m_hasFrame = true;
-        m_frameNumber = number;
+        m_frameNumber = frame->number;
     }
     while (m_bus) {
         GstMessage* message = gst_bus_pop(m_bus);
@@ -400,9 +399,9 @@ bool GstMediaPlayer::Pump() {
         if (alive.expired()) return false;
     }
     // The first frame comes before the preparation's message: show them in the same frame.
-    if (m_shared->mailbox.Collect(*m_texture, number)) {
+    if (auto frame = m_shared->mailbox.Collect(*m_texture)) {
         m_hasFrame = true;
-        m_frameNumber = number;
+        m_frameNumber = frame->number;
     }
     return true;
 }
