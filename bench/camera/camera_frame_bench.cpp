@@ -71,11 +71,13 @@ public:
         return {};
     }
 
-    // The camera on (its picture at the screen's size) or off, as the frame loop sees it.
+    // The camera on (its picture at the screen's size drawn once) or off, as the frame loop sees it.
     bool SetCamera(bool on) {
         m_scan->recogniser->SetScanning(on);
         return !on || WaitForPicture();
     }
+    // CPU of the frame that first drew the picture after the last start.
+    double firstPictureMs() const { return m_firstPictureMs; }
 
     FrameCosts Measure(int frames) {
         std::vector<double> all, withPicture;
@@ -109,10 +111,14 @@ private:
         return m_picture->texture && m_picture->element().activeInHierarchy() ? m_picture->texture->version : 0;
     }
 
+    // Frames until the picture has come at the screen's size and been drawn.
     bool WaitForPicture() {
         const Screen& screen = m_app.scene->screen();
         for (const auto limit = Clock::now() + std::chrono::seconds(20); Clock::now() < limit;) {
+            const double before = CpuMs(CLOCK_THREAD_CPUTIME_ID);
             m_app.driver->Frame();
+            m_app.platform->Render(*m_app.scene);
+            m_firstPictureMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - before;
             const auto& t = m_picture->texture;
             if (m_picture->element().activeInHierarchy() && t && t->width == screen.width && t->height == screen.height) return true;
         }
@@ -124,6 +130,7 @@ private:
     ModalWindow* m_modal = nullptr;
     ScanRecognition* m_scan = nullptr;
     RawImage* m_picture = nullptr;
+    double m_firstPictureMs = 0;
 };
 
 ScanApp* g_app = nullptr;
@@ -131,6 +138,7 @@ ScanApp* g_app = nullptr;
 void BM_MainThreadCpuPerFrameWhileTheCameraRuns(benchmark::State& state) {
     ScanApp& app = *g_app;
     std::vector<FrameCosts> on, off;
+    std::vector<double> firstPicture;
     for (auto _ : state) {
         // Alternating rounds, so the machine's load falls on both alike.
         for (int round = 0; round < kRounds; ++round) {
@@ -140,6 +148,7 @@ void BM_MainThreadCpuPerFrameWhileTheCameraRuns(benchmark::State& state) {
                 state.SkipWithError("the camera did not start again");
                 return;
             }
+            firstPicture.push_back(app.firstPictureMs());
             on.push_back(app.Measure(kFramesPerRound));
         }
         state.SetIterationTime(0.001);
@@ -155,6 +164,7 @@ void BM_MainThreadCpuPerFrameWhileTheCameraRuns(benchmark::State& state) {
     double worst = 0;
     for (const FrameCosts& c : on) worst = std::max(worst, c.worstMs);
     state.counters["worst_of_all_ms"] = worst;
+    state.counters["first_picture_ms"] = Median(firstPicture);
     state.counters["picture_frames"] = median(on, &FrameCosts::pictureFrames);
     state.counters["picture_frame_ms"] = median(on, &FrameCosts::pictureAverageMs);
     state.counters["other_threads_ms_per_picture"] = median(on, &FrameCosts::otherThreadsMsPerPicture);

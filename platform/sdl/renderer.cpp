@@ -257,6 +257,14 @@ void Renderer::Draw(const DrawCommand& command, const Source* source, Rect targe
         Vec2 pivot = PivotPoint(command);
         SDL_FPoint centre{pivot.x - target.x, pivot.y - target.y};
         SDL_RenderCopyExF(m_renderer, texture, &region, &rect, -command.rotationDegrees, &centre, SDL_FLIP_NONE);
+    } else if (SDL_Rect at = DrawnPixels({rect.x, rect.y, rect.w, rect.h});
+               picture.shows && region.x == 0 && region.y == 0 && region.w == picture.width && region.h == picture.height &&
+               at.w == picture.width && at.h == picture.height) {
+        // Blending a see-through pixel leaves what is under it, so only the strips that show are copied.
+        for (const SDL_Rect& strip : *picture.shows) {
+            SDL_Rect to{at.x + strip.x, at.y + strip.y, strip.w, strip.h};
+            SDL_RenderCopy(m_renderer, texture, &strip, &to);
+        }
     } else {
         SDL_RenderCopyF(m_renderer, texture, &region, &rect);
     }
