@@ -4,6 +4,8 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include "platform/media/sample_pixels.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -154,6 +156,15 @@ Result<void> CameraSource::Start() {
                           return GST_PAD_PROBE_OK;
                       },
                       this, nullptr);
+    // A new size is negotiated within the shown branch alone: asked upstream, it would make the
+    // recogniser's branch negotiate again too, which stopped the stream with not-negotiated when it
+    // met the flush of a film starting again.
+    gst_pad_add_probe(cropInput, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM,
+                      [](GstPad*, GstPadProbeInfo* info, gpointer) -> GstPadProbeReturn {
+                          return GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_RECONFIGURE ? GST_PAD_PROBE_DROP
+                                                                                                          : GST_PAD_PROBE_OK;
+                      },
+                      nullptr, nullptr);
     gst_object_unref(cropInput);
     m_appliedWidth = m_appliedHeight = -1;
     m_appliedPart = {0, 0, 1, 1};
@@ -297,25 +308,9 @@ void CameraSource::DeliverShown(GstAppSink* sink) {
     GstSample* sample = gst_app_sink_pull_sample(sink);
     if (!sample) return;
     GstVideoInfo info;
-    GstCaps* caps = gst_sample_get_caps(sample);
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstVideoFrame video;
-    if (caps && buffer && gst_video_info_from_caps(&info, caps) && gst_video_frame_map(&video, &info, buffer, GST_MAP_READ)) {
-        const int width = GST_VIDEO_FRAME_WIDTH(&video), height = GST_VIDEO_FRAME_HEIGHT(&video);
-        const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0);
-        const auto* pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0));
-        platform::FrameMailbox::Frame frame = m_shown->TakeSpare();
-        const std::size_t row = std::size_t(width) * 4;
-        frame.rgba.resize(row * std::size_t(height));
-        if (std::size_t(stride) == row) {
-            std::memcpy(frame.rgba.data(), pixels, row * std::size_t(height));
-        } else {
-            for (int y = 0; y < height; ++y) std::memcpy(frame.rgba.data() + row * std::size_t(y), pixels + std::size_t(stride) * y, row);
-        }
-        gst_video_frame_unmap(&video);
-        // BGRA with an alpha of 255 everywhere: converted from the recogniser's opaque RGBA.
-        frame.width = width;
-        frame.height = height;
+    platform::FrameMailbox::Frame frame = m_shown->TakeSpare();
+    // BGRA with an alpha of 255 everywhere: converted from the recogniser's opaque RGBA.
+    if (platform::CopySamplePixels(sample, frame, info)) {
         frame.part = m_appliedPart;
         m_shown->Post(std::move(frame));
     }

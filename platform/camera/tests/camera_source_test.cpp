@@ -124,8 +124,9 @@ TEST_F(CameraSourceTest, TheShownPictureComesCroppedToItsShapeAndScaledToItsSize
     EXPECT_FLOAT_EQ(part.width, float(640 - tall.left - tall.right) / 640);
     EXPECT_EQ(part.y, 0);
     EXPECT_EQ(part.height, 1);
+    // The recogniser's branch runs on a thread of its own: its first frame may come a little later.
+    ASSERT_TRUE(PollUntil(camera, [&] { return camera.Newest() != nullptr; }));
     auto recognised = camera.Newest();
-    ASSERT_TRUE(recognised);
     EXPECT_EQ(recognised->width, 640);  // the recogniser's frames stay whole
     EXPECT_EQ(recognised->height, 482);
 
