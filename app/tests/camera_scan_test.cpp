@@ -50,9 +50,10 @@ TEST(CameraScan, RecognisesTheDemoWalkAndSaysSoWhenTheCameraGoesAway) {
     EXPECT_NEAR(picture.part.x, 185.0f / 640, 1e-6);
     EXPECT_NEAR(picture.part.width, 270.0f / 640, 1e-6);
     EXPECT_EQ(picture.part.height, 1.0f);
-    for (const auto& s : seen)
-        if (!s.id.empty())
-            for (Vec2 corner : s.outline) EXPECT_TRUE(corner.x > -0.5f && corner.x < 1.5f && corner.y > -0.5f && corner.y < 1.5f);
+    for (const auto& s : seen) {
+        if (s.id.empty()) continue;
+        for (Vec2 corner : s.outline) EXPECT_TRUE(corner.x > -0.5f && corner.x < 1.5f && corner.y > -0.5f && corner.y < 1.5f);
+    }
 
     fs::remove_all(walk);
     ASSERT_TRUE(Frames(scan, [&] { return scan.CameraState() == ScanCameraState::Missing; }));

@@ -55,6 +55,26 @@ Result<std::pair<std::string, int>> PicturePattern(const std::string& folder) {
     return std::pair{folder + "/%0" + std::to_string(digits) + "d" + extension, first};
 }
 
+// The caps and accept-caps queries at the shown branch's crop: any RGBA picture, whatever it cuts
+// now. Other queries go on as they are.
+bool AnswerForTheCrop(GstQuery* query) {
+    if (GST_QUERY_TYPE(query) != GST_QUERY_CAPS && GST_QUERY_TYPE(query) != GST_QUERY_ACCEPT_CAPS) return false;
+    GstCaps* any = gst_caps_from_string("video/x-raw,format=RGBA");
+    if (GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
+        GstCaps* filter = nullptr;
+        gst_query_parse_caps(query, &filter);
+        GstCaps* result = filter ? gst_caps_intersect_full(filter, any, GST_CAPS_INTERSECT_FIRST) : gst_caps_ref(any);
+        gst_query_set_caps_result(query, result);
+        gst_caps_unref(result);
+    } else {
+        GstCaps* caps = nullptr;
+        gst_query_parse_accept_caps(query, &caps);
+        gst_query_set_accept_caps_result(query, caps && gst_caps_can_intersect(caps, any));
+    }
+    gst_caps_unref(any);
+    return true;
+}
+
 } // namespace
 
 Crop CentredCrop(int pictureWidth, int pictureHeight, int width, int height) {
@@ -148,11 +168,27 @@ Result<void> CameraSource::Start() {
     };
     gst_app_sink_set_callbacks(GST_APP_SINK(m_shownSink), &shown, this, nullptr);
     // Each buffer reaching the crop first takes a new size, so the crop, the size and the part a
-    // frame is said to hold always belong together.
+    // frame is said to hold always belong together; new caps (a camera changing its picture's size)
+    // take it before the crop sees them, so an old crop never meets a smaller picture. Asked what it
+    // takes, the crop says any RGBA picture: its crop of the moment would otherwise bend the
+    // recogniser's frame to a size it can cut (a taller one, stretched).
     GstPad* cropInput = gst_element_get_static_pad(m_crop, "sink");
-    gst_pad_add_probe(cropInput, GST_PAD_PROBE_TYPE_BUFFER,
-                      [](GstPad* pad, GstPadProbeInfo*, gpointer self) -> GstPadProbeReturn {
-                          static_cast<CameraSource*>(self)->ApplyShownSize(pad);
+    gst_pad_add_probe(cropInput,
+                      GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM),
+                      [](GstPad* pad, GstPadProbeInfo* info, gpointer self) -> GstPadProbeReturn {
+                          auto* source = static_cast<CameraSource*>(self);
+                          if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM)
+                              return AnswerForTheCrop(GST_PAD_PROBE_INFO_QUERY(info)) ? GST_PAD_PROBE_HANDLED : GST_PAD_PROBE_OK;
+                          if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+                              if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
+                                  source->ApplyShownSize(caps);
+                                  gst_caps_unref(caps);
+                              }
+                          } else if (GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info); GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+                              GstCaps* caps = nullptr;
+                              gst_event_parse_caps(event, &caps);
+                              if (caps) source->ApplyShownSize(caps);
+                          }
                           return GST_PAD_PROBE_OK;
                       },
                       this, nullptr);
@@ -264,7 +300,7 @@ std::optional<Rect> CameraSource::CollectShown(Texture& texture) {
     return frame->part;
 }
 
-void CameraSource::ApplyShownSize(GstPad* cropInput) {
+void CameraSource::ApplyShownSize(GstCaps* input) {
     int width = 0, height = 0;
     {
         std::lock_guard lock(m_sizeMutex);
@@ -272,12 +308,8 @@ void CameraSource::ApplyShownSize(GstPad* cropInput) {
         height = m_wantedHeight;
     }
     if (width <= 0 || height <= 0) width = height = 0;
-    GstCaps* caps = gst_pad_get_current_caps(cropInput);
-    if (!caps) return;
     GstVideoInfo info;
-    const bool known = gst_video_info_from_caps(&info, caps);
-    gst_caps_unref(caps);
-    if (!known) return;
+    if (!gst_video_info_from_caps(&info, input)) return;
     const int inputWidth = GST_VIDEO_INFO_WIDTH(&info), inputHeight = GST_VIDEO_INFO_HEIGHT(&info);
     if (width == m_appliedWidth && height == m_appliedHeight && inputWidth == m_appliedInputWidth &&
         inputHeight == m_appliedInputHeight)

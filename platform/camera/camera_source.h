@@ -21,7 +21,7 @@
 
 typedef struct _GstElement GstElement;
 typedef struct _GstAppSink GstAppSink;
-typedef struct _GstPad GstPad;
+typedef struct _GstCaps GstCaps;
 
 namespace zeko::camera {
 
@@ -77,7 +77,7 @@ public:
 private:
     void Deliver(GstAppSink* sink);
     void DeliverShown(GstAppSink* sink);
-    void ApplyShownSize(GstPad* cropInput);
+    void ApplyShownSize(GstCaps* input);
 
     CameraSetting m_setting;
     GstElement* m_pipeline = nullptr;

@@ -152,6 +152,37 @@ TEST_F(CameraSourceTest, TheShownPictureComesCroppedToItsShapeAndScaledToItsSize
     EXPECT_FALSE(camera.CollectShown(shown));
 }
 
+TEST_F(CameraSourceTest, ACameraWhosePictureChangesItsSizeKeepsRunningWithEachCroppedAnew) {
+    // A tall picture, then a short one: the tall one's crop would not fit into the short one.
+    const fs::path pictures = m_dir / "pictures";
+    fs::create_directories(pictures);
+    Make("videotestsrc num-buffers=1 ! video/x-raw,width=320,height=600 ! pngenc ! filesink location=" + (pictures / "0000.png").string());
+    Make("videotestsrc num-buffers=1 ! video/x-raw,width=320,height=240 ! pngenc ! filesink location=" + (pictures / "0001.png").string());
+    CameraSource camera(*ParseCameraSetting("pictures:" + pictures.string()));
+    camera.SetShownSize(160, 50);
+    ASSERT_TRUE(camera.Start().ok());
+    Texture shown;
+    bool tall = false, shortOne = false;
+    std::string lost;
+    for (const auto limit = Clock::now() + std::chrono::seconds(20); Clock::now() < limit && lost.empty() && !(tall && shortOne);) {
+        lost = camera.Poll();
+        // The recogniser's frames keep their shape whatever the shown picture cuts.
+        if (auto recognised = camera.Newest()) {
+            ASSERT_TRUE(recognised->height == 1200 || recognised->height == 480) << recognised->height;
+        }
+        if (auto part = camera.CollectShown(shown)) {
+            ASSERT_EQ(shown.width, 160);
+            ASSERT_EQ(shown.height, 50);
+            tall = tall || std::abs(part->height - 200.0f / 1200) < 1e-6f;
+            shortOne = shortOne || std::abs(part->height - 200.0f / 480) < 1e-6f;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(lost, "");
+    EXPECT_TRUE(tall);
+    EXPECT_TRUE(shortOne);
+}
+
 TEST_F(CameraSourceTest, ASizeChangedOnEveryPollWhileTheCameraStartsNeverStopsIt) {
     const std::string film = (m_dir / "walk.webm").string();
     Make("videotestsrc num-buffers=30 ! video/x-raw,width=320,height=240,framerate=30/1 ! vp8enc deadline=1 ! webmmux ! filesink location=" + film);
