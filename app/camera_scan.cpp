@@ -1,29 +1,10 @@
 #include "app/camera_scan.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/log.h"
 
 namespace zeko::app {
-
-namespace {
-
-// RGBA to BGRA with full alpha, four bytes at a time.
-void CopyAsOpaqueBgra(const std::vector<std::uint8_t>& rgba, std::vector<std::uint8_t>& bgra) {
-    bgra.resize(rgba.size());
-    const std::size_t n = rgba.size() / 4;
-    const std::uint8_t* in = rgba.data();
-    std::uint8_t* out = bgra.data();
-    for (std::size_t i = 0; i < n; ++i, in += 4, out += 4) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-        out[3] = 0xFF;
-    }
-}
-
-} // namespace
 
 CameraScan::CameraScan(camera::CameraSetting setting) : m_worker(m_codec), m_camera(std::move(setting)) {
     m_camera.onFrame = [this](std::shared_ptr<const Texture> frame) { m_worker.Submit(std::move(frame)); };
@@ -37,14 +18,20 @@ void CameraScan::LearnMarkers(std::vector<ScanMarker> markers) {
 
 void CameraScan::SetScanning(bool scanning) {
     m_scanning = scanning;
+    m_picture.reset();
+    m_hasPicture = false;
     if (!scanning) {
         m_camera.Stop();
-        m_picture.reset();
         return;
     }
     auto started = m_camera.Start();
     m_missing = !started.ok();
-    if (!started) LogError("scan: " + started.error());
+    if (!started) {
+        LogError("scan: " + started.error());
+        return;
+    }
+    // A texture of its own each time, so the renderer never takes it for the last run's.
+    m_picture = Texture::Create(0, 0, "camera");
 }
 
 std::vector<ScanSighting> CameraScan::Recognise() {
@@ -52,20 +39,15 @@ std::vector<ScanSighting> CameraScan::Recognise() {
         LogError("scan: the camera went away: " + lost);
         m_missing = true;
         m_picture.reset();
+        m_hasPicture = false;
     }
     for (const auto& line : m_worker.TakeLog()) (line.level == LogLevel::Error ? LogError : Log)(line.text);
-    if (auto newest = m_camera.Newest(); newest && newest->version != m_shown) {
-        m_shown = newest->version;
-        if (!m_picture || m_picture->width != newest->width || m_picture->height != newest->height) {
-            m_picture = Texture::Create(newest->width, newest->height, "camera");
-            // A camera picture is opaque; in the renderer's own byte order it is drawn without
-            // blending or conversion, which is most of a software frame's cost otherwise.
-            m_picture->order = Texture::Order::Bgra;
-            m_picture->opaque = true;
+    // Opaque and in the renderer's own byte order, so it is drawn without blending or conversion.
+    if (m_picture)
+        if (auto part = m_camera.CollectShown(*m_picture)) {
+            m_part = *part;
+            m_hasPicture = true;
         }
-        CopyAsOpaqueBgra(newest->rgba, m_picture->rgba);
-        ++m_picture->version;
-    }
     std::vector<ScanSighting> sightings;
     for (const auto& r : m_worker.TakeResults()) {
         ScanSighting s;
@@ -79,6 +61,11 @@ std::vector<ScanSighting> CameraScan::Recognise() {
     // Results of frames taken before the view was covered are of no use.
     if (!m_scanning) sightings.clear();
     return sightings;
+}
+
+ScanPicture CameraScan::CameraPicture() const {
+    if (!m_hasPicture) return {};
+    return {m_picture, m_part};
 }
 
 ScanCameraState CameraScan::CameraState() const {

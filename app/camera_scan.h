@@ -1,7 +1,7 @@
 #pragma once
-// The scan view's camera and recogniser on this machine: frames from GStreamer go straight from
-// its thread to the recogniser's thread; the frame loop only copies the newest picture for display
-// and collects the results.
+// The scan view's camera and recogniser on this machine: the recogniser's frames go straight from
+// GStreamer's thread to the recogniser's thread; the shown picture comes cropped and scaled to its
+// drawn size, so the frame loop only swaps in its pixels and collects the results.
 #include <memory>
 
 #include "platform/camera/camera_source.h"
@@ -17,9 +17,10 @@ public:
 
     void LearnMarkers(std::vector<ScanMarker> markers) override;
     void SetScanning(bool scanning) override;
+    void SetPictureSize(int width, int height) override { m_camera.SetShownSize(width, height); }
     std::vector<ScanSighting> Recognise() override;
     ScanCameraState CameraState() const override;
-    std::shared_ptr<const Texture> CameraPicture() const override { return m_picture; }
+    ScanPicture CameraPicture() const override;
 
 private:
     platform::SdlImageCodec m_codec;
@@ -27,8 +28,9 @@ private:
     camera::CameraSource m_camera;
     bool m_scanning = false;
     bool m_missing = false;
-    std::shared_ptr<Texture> m_picture;
-    std::uint64_t m_shown = 0;
+    std::shared_ptr<Texture> m_picture;  // while the camera runs; shown once it holds a frame
+    bool m_hasPicture = false;
+    Rect m_part{0, 0, 1, 1};
 };
 
 } // namespace zeko::app

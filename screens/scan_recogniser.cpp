@@ -3,10 +3,28 @@
 #include <cmath>
 
 #include "engine/element.h"
+#include "engine/layout.h"
 #include "engine/ui_graphics.h"
 #include "screens/modal_window.h"
 
 namespace zeko {
+namespace {
+
+float Length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// The middle of a frame of `aspect` (width / height) that has the shape of `area`, in fractions of
+// the frame from the top left.
+Rect MiddleOf(float aspect, Vec2 area) {
+    const float shape = area.x / std::max(area.y, 1.0f);
+    if (shape > aspect) {
+        const float height = aspect / shape;
+        return {0, (1 - height) / 2, 1, height};
+    }
+    const float width = shape / aspect;
+    return {(1 - width) / 2, 0, width, 1};
+}
+
+} // namespace
 
 void ScanRecognition::Update() {
     if (!objMW || !recogniser) return;
@@ -66,35 +84,56 @@ void ScanRecognition::ShowPicture(ScanCameraState state) {
     if (noCameraPanel) noCameraPanel->SetActive(missing);
     if (hintPanel) hintPanel->SetActive(!missing);
     if (!cameraPicture) return;
-    auto picture = state == ScanCameraState::Running ? recogniser->CameraPicture() : nullptr;
     Element& e = cameraPicture->element();
-    e.SetActive(picture != nullptr);
-    if (!picture || picture->width <= 0 || picture->height <= 0) return;
-    cameraPicture->texture = picture;
-    // Fill the camera element and crop what sticks out, as a phone's camera view does. The crop is
-    // taken from the picture (its uv rectangle) rather than by drawing it larger than the screen:
-    // a software renderer then scales only the pixels that show.
     Element* parent = e.parent();
-    if (!parent) return;
+    // The picture fills the camera element; the camera crops and scales its picture to the pixels
+    // that covers, so that a software renderer draws it as a plain copy.
+    int pixelWidth = 0, pixelHeight = 0;
+    if (parent) {
+        const ElementLayout layout = LayoutOf(*parent);
+        pixelWidth = int(std::lround(layout.size.x * Length(layout.world.axisX)));
+        pixelHeight = int(std::lround(layout.size.y * Length(layout.world.axisY)));
+        recogniser->SetPictureSize(pixelWidth, pixelHeight);
+    }
+    const ScanPicture picture = state == ScanCameraState::Running ? recogniser->CameraPicture() : ScanPicture{};
+    const Texture* texture = picture.texture.get();
+    const Rect& part = picture.part;
+    const bool shown = parent && texture && texture->width > 0 && texture->height > 0 && part.width > 0 && part.height > 0;
+    e.SetActive(shown);
+    if (!shown) return;
+    cameraPicture->texture = picture.texture;
+    // Fill the camera element and crop what sticks out, as a phone's camera view does. A picture
+    // made at the element's size is that crop already; an older one (the whole frame before the
+    // first at this size, or one of another size) is cropped here, through its uv rectangle.
     const Vec2 area = parent->size();
-    const float aspect = float(picture->width) / float(picture->height);
-    m_pictureSize = area.x / std::max(area.y, 1.0f) > aspect ? Vec2{area.x, area.x / aspect} : Vec2{area.y * aspect, area.y};
-    const Vec2 shown{area.x / m_pictureSize.x, area.y / m_pictureSize.y};
-    cameraPicture->uvRect = {(1 - shown.x) / 2, (1 - shown.y) / 2, shown.x, shown.y};
+    if (texture->width == pixelWidth && texture->height == pixelHeight) {
+        m_view = part;
+    } else {
+        const float frameAspect = (float(texture->width) / part.width) / (float(texture->height) / part.height);
+        const Rect middle = MiddleOf(frameAspect, area);
+        m_view = middle.Intersect(part);
+        if (m_view.width <= 0 || m_view.height <= 0) m_view = part;
+    }
+    // uv rectangles count from the bottom of the texture.
+    const float width = m_view.width / part.width, height = m_view.height / part.height;
+    const float top = (m_view.y - part.y) / part.height;
+    cameraPicture->uvRect = {(m_view.x - part.x) / part.width, 1 - top - height, width, height};
+    m_pictureSize = {area.x / m_view.width, area.y / m_view.height};
     e.rt.anchorMin = e.rt.anchorMax = e.rt.pivot = {0.5f, 0.5f};
     e.rt.anchoredPosition = {0, 0};
     e.rt.sizeDelta = area;
 }
 
 void ScanRecognition::ShowOutline(const ScanSighting* sighting) {
-    const Vec2 size = m_pictureSize;  // the whole picture, of which the element shows the middle
+    const Vec2 size = m_pictureSize;  // the camera's whole frame, of which the element shows m_view
+    const Vec2 centre = m_view.Center();
     for (int i = 0; i < 4; ++i) {
         Element* edge = outlineEdges[i];
         if (!edge) continue;
         edge->SetActive(sighting != nullptr);
         if (!sighting) continue;
         // From picture shares (top left origin) to the picture element's local units (centre origin, y up).
-        auto local = [&](Vec2 p) { return Vec2{(p.x - 0.5f) * size.x, (0.5f - p.y) * size.y}; };
+        auto local = [&](Vec2 p) { return Vec2{(p.x - centre.x) * size.x, (centre.y - p.y) * size.y}; };
         const Vec2 a = local(sighting->outline[i]), b = local(sighting->outline[(i + 1) % 4]);
         const Vec2 d = b - a;
         edge->rt.anchorMin = edge->rt.anchorMax = edge->rt.pivot = {0.5f, 0.5f};
@@ -107,10 +146,10 @@ void ScanRecognition::ShowOutline(const ScanSighting* sighting) {
 bool ScanRecognition::OnScreen(const ScanSighting& s) const {
     // The camera sees more than the screen shows of it: a marker counts once its middle is in view.
     if (!cameraPicture || m_pictureSize.x <= 0 || m_pictureSize.y <= 0) return true;
-    const Rect& uv = cameraPicture->uvRect;
     Vec2 middle{};
     for (Vec2 c : s.outline) middle += c * 0.25f;
-    return middle.x >= uv.x && middle.x <= uv.x + uv.width && middle.y >= uv.y && middle.y <= uv.y + uv.height;
+    return middle.x >= m_view.x && middle.x <= m_view.x + m_view.width && middle.y >= m_view.y &&
+           middle.y <= m_view.y + m_view.height;
 }
 
 void ScanRecognition::ResetStreak() {

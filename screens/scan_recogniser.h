@@ -31,6 +31,13 @@ struct ScanSighting {
     std::array<Vec2, 4> outline{};  // the marker's corners in the picture, 0..1 from the top left, clockwise
 };
 
+// The camera's picture as it is shown: a texture updated in place, and the part of the camera's
+// frame it holds (fractions from the top left), since the camera may crop it to its drawn shape.
+struct ScanPicture {
+    std::shared_ptr<const Texture> texture;
+    Rect part{0, 0, 1, 1};
+};
+
 enum class ScanCameraState {
     Off,      // not scanning
     Starting, // asked to run, no picture yet
@@ -48,8 +55,11 @@ public:
     // The frames recognised since the last call, oldest first.
     virtual std::vector<ScanSighting> Recognise() = 0;
     virtual ScanCameraState CameraState() const { return ScanCameraState::Missing; }
-    // The newest camera picture while the camera runs; the same texture, updated in place.
-    virtual std::shared_ptr<const Texture> CameraPicture() const { return nullptr; }
+    // The pixels the camera picture is drawn at: the camera may deliver it cropped to that shape
+    // and scaled to that size, so that drawing it is a plain copy.
+    virtual void SetPictureSize(int width, int height) {}
+    // The newest camera picture while the camera runs.
+    virtual ScanPicture CameraPicture() const { return {}; }
 };
 
 // A target counts as found after this many recognised frames in a row show it.
@@ -83,7 +93,8 @@ private:
 
     SharedStringTable m_learnedTable;
     bool m_scanning = false;
-    Vec2 m_pictureSize{};  // the camera picture uncropped, in layout units
+    Rect m_view{0, 0, 1, 1};  // the part of the camera's frame the picture element shows
+    Vec2 m_pictureSize{};     // the camera's whole frame at the element's scale, in layout units
     std::string m_streakId;
     int m_streak = 0;
 };

@@ -93,6 +93,39 @@ void CanvasGrain(Canvas& canvas, uint32_t seed, float strength)
     });
 }
 
+void WallHangings(Canvas& canvas, uint32_t seed, float top, float bottom, float avoidLeft, float avoidRight)
+{
+    Rng rng(seed * 7919u + 17u);
+    const float w = static_cast<float>(canvas.Width()), h = static_cast<float>(canvas.Height());
+    const uint32_t paints[] = {0xC8372D, 0x2D5FC8, 0xE8C547, 0x2E8B57, 0xF2F2F2, 0x151515, 0x8E44AD, 0xE67E22};
+    // One or two pictures on each side, their sizes, places and shapes drawn from the seed.
+    for (int side = 0; side < 2; ++side) {
+        const float left = side == 0 ? w * 0.02f : avoidRight + w * 0.02f;
+        const float right = side == 0 ? avoidLeft - w * 0.02f : w * 0.98f;
+        if (right - left < w * 0.08f) continue;
+        const int count = rng.Int(1, 2);
+        for (int i = 0; i < count; ++i) {
+            const float fw = std::min(right - left, rng.Range(w * 0.09f, w * 0.2f));
+            const float fh = rng.Range(h * 0.12f, h * 0.26f);
+            const float band = (bottom - top) / count;
+            const float x = rng.Range(left, right - fw), y = top + band * i + rng.Range(0, std::max(1.0f, band - fh));
+            canvas.FillRect(x - w * 0.012f, y - w * 0.012f, fw + w * 0.024f, fh + w * 0.024f, Rgb(rng.Int(0, 1) ? 0xB08D3C : 0x3B2A1E));
+            canvas.FillRect(x, y, fw, fh, Rgb(paints[rng.Int(0, 7)]));
+            for (int k = rng.Int(3, 6); k > 0; --k) {
+                const Color c = Rgb(paints[rng.Int(0, 7)]);
+                // Kept inside the frame.
+                const float r = rng.Range(0.08f, 0.3f) * std::min(fw, fh);
+                const float sx = rng.Range(x + r, x + fw - r), sy = rng.Range(y + r, y + fh - r);
+                switch (rng.Int(0, 2)) {
+                case 0: canvas.FillCircle(sx, sy, r, c); break;
+                case 1: canvas.FillPolygon({{sx, sy - r}, {sx + r, sy + r}, {sx - r, sy + r}}, c); break;
+                default: canvas.StrokeLine({sx - r, sy}, {sx + r, sy + r * rng.Range(-1, 1)}, r * 0.3f, c); break;
+                }
+            }
+        }
+    }
+}
+
 void Vignette(Canvas& canvas, float strength)
 {
     const float w = static_cast<float>(canvas.Width()), h = static_cast<float>(canvas.Height());

@@ -30,23 +30,45 @@ void PaintPortrait(Paint& p)
     Color skin = Rgb(skins[(p.recipe.seed / 5) % 4]);
     Color cloth = p.Accent(clothes[(p.recipe.seed / 3) % 5]);
     bool longHair = p.recipe.seed % 2 == 1;
+    // Each sitter has a place, a collar and a wall of their own.
+    const uint32_t seed = p.recipe.seed;
+    const uint32_t walls[] = {0x4A3B2E, 0x2E3B4A, 0x3B4A2E, 0x4A2E3B, 0x5A5040};
+    const Color wall = Rgb(walls[int(Hash2(int(seed), 6, 5) * 4.99f)]);
+    const float lightX = w * (0.2f + 0.6f * Hash2(int(seed), 7, 5)), lightY = h * (0.15f + 0.4f * Hash2(int(seed), 8, 5));
     p.canvas.Shade([&](float x, float y) {
-        float dx = (x - w * 0.45f) / w, dy = (y - h * 0.35f) / h;
-        return Shade(Rgb(0x4A3B2E), 1.35f - std::sqrt(dx * dx + dy * dy) * 1.5f);
+        float dx = (x - lightX) / w, dy = (y - lightY) / h;
+        return Shade(wall, 1.35f - std::sqrt(dx * dx + dy * dy) * 1.5f);
     });
-    float cx = w * 0.5f, headY = h * 0.4f, headR = std::min(w, h) * 0.15f;
+    float cx = w * (0.39f + 0.22f * Hash2(int(seed), 1, 5));
+    float headY = h * (0.34f + 0.11f * Hash2(int(seed), 2, 5));
+    float headR = std::min(w, h) * (0.12f + 0.06f * Hash2(int(seed), 3, 5));
+    WallHangings(p.canvas, p.recipe.seed, h * 0.06f, h * 0.62f, cx - w * 0.25f, cx + w * 0.25f);
     if (longHair)
         p.canvas.FillPolygon({{cx - headR * 1.2f, headY - headR * 0.3f}, {cx + headR * 1.2f, headY - headR * 0.3f},
                               {cx + headR * 1.35f, headY + headR * 2.0f}, {cx - headR * 1.35f, headY + headR * 2.0f}},
                              Shade(hair, 0.85f));
     // Shoulders and garment.
-    p.canvas.FillPolygon(EllipsePoints(cx, h * 1.02f, w * 0.36f, h * 0.38f), [&](float x, float y) {
+    p.canvas.FillPolygon(EllipsePoints(cx, h * 1.02f, w * (0.26f + 0.16f * Hash2(int(seed), 9, 5)), h * 0.38f), [&](float x, float y) {
         return Shade(cloth, 0.7f + 0.45f * std::max(0.0f, 1 - std::abs(x - cx * 0.9f) / (w * 0.4f)));
     });
     p.canvas.FillRect(cx - headR * 0.38f, headY + headR * 0.7f, headR * 0.76f, headR * 0.9f, Shade(skin, 0.82f));
-    p.canvas.FillPolygon({{cx - headR * 0.9f, headY + headR * 1.45f}, {cx, headY + headR * 2.1f}, {cx + headR * 0.9f, headY + headR * 1.45f},
-                          {cx + headR * 0.5f, headY + headR * 1.3f}, {cx, headY + headR * 1.7f}, {cx - headR * 0.5f, headY + headR * 1.3f}},
-                         Rgb(0xF1ECE0));
+    const float collar = Hash2(int(seed), 4, 5);
+    if (collar < 0.34f) {
+        p.canvas.FillPolygon({{cx - headR * 0.9f, headY + headR * 1.45f}, {cx, headY + headR * 2.1f}, {cx + headR * 0.9f, headY + headR * 1.45f},
+                              {cx + headR * 0.5f, headY + headR * 1.3f}, {cx, headY + headR * 1.7f}, {cx - headR * 0.5f, headY + headR * 1.3f}},
+                             Rgb(0xF1ECE0));
+    } else if (collar < 0.67f) {
+        // A ruff of pleats.
+        for (int i = -4; i <= 4; ++i)
+            p.canvas.FillEllipse(cx + i * headR * 0.2f, headY + headR * (1.55f + 0.01f * float(i * i)), headR * 0.13f, headR * 0.2f,
+                                 Rgb(i % 2 ? 0xF1ECE0 : 0xD8D0C0));
+    } else {
+        // A chain with a brooch.
+        for (int i = -5; i <= 5; ++i)
+            p.canvas.FillCircle(cx + i * headR * 0.13f, headY + headR * (1.5f + 0.012f * float(i * i)), headR * 0.045f, Rgb(0xD4AF37));
+        p.canvas.FillCircle(cx, headY + headR * 1.95f, headR * 0.16f, Rgb(0xD4AF37));
+        p.canvas.FillCircle(cx, headY + headR * 1.95f, headR * 0.09f, Rgb(0x8E1E1A));
+    }
     p.canvas.FillPolygon(EllipsePoints(cx, headY, headR * 0.82f, headR), [&](float x, float y) {
         float dx = (x - cx + headR * 0.3f) / headR, dy = (y - headY + headR * 0.2f) / headR;
         return Shade(skin, 1.12f - std::sqrt(dx * dx + dy * dy) * 0.35f);
@@ -59,6 +81,12 @@ void PaintPortrait(Paint& p)
         p.canvas.FillCircle(cx + side * headR * 0.33f, headY - headR * 0.02f, headR * 0.05f, Rgb(0x3A2A1E));
         p.canvas.StrokeLine({cx + side * headR * 0.2f, headY - headR * 0.17f}, {cx + side * headR * 0.46f, headY - headR * 0.15f},
                             headR * 0.04f, Shade(hair, 0.9f));
+    }
+    if (Hash2(int(seed), 5, 5) > 0.6f) {
+        for (int side : {-1, 1})
+            p.canvas.StrokeEllipse(cx + side * headR * 0.33f, headY - headR * 0.02f, headR * 0.2f, headR * 0.15f, headR * 0.035f, Rgb(0x2A2420));
+        p.canvas.StrokeLine({cx - headR * 0.13f, headY - headR * 0.04f}, {cx + headR * 0.13f, headY - headR * 0.04f}, headR * 0.035f,
+                            Rgb(0x2A2420));
     }
     p.canvas.StrokePolyline({{cx, headY}, {cx - headR * 0.06f, headY + headR * 0.3f}, {cx + headR * 0.05f, headY + headR * 0.33f}},
                             headR * 0.03f, Shade(skin, 0.7f));

@@ -36,6 +36,10 @@ void PaintLogo(Paint& p);
 void VerticalGradient(Canvas& canvas, Color top, Color bottom);
 void CanvasGrain(Canvas& canvas, uint32_t seed, float strength);
 void Vignette(Canvas& canvas, float strength);
+// Small framed pictures hung on the wall between top and bottom, outside the band from avoidLeft to
+// avoidRight, each of its own shapes and colours: they tell apart pictures of one kind (portraits,
+// still lifes) that a camera would otherwise take for each other.
+void WallHangings(Canvas& canvas, uint32_t seed, float top, float bottom, float avoidLeft, float avoidRight);
 // A ridge line across the width: y = base + amplitude * (noise - 0.5).
 std::vector<Point> Ridge(float width, float height, float base, float amplitude, float frequency, uint32_t seed);
 

@@ -153,21 +153,36 @@ void PaintCoin(Paint& p)
 void PaintStillLife(Paint& p)
 {
     const float w = p.w(), h = p.h();
+    // Each still life has a wall, a table and a cloth of its own, the jug where the seed puts it.
+    const int seed = int(p.recipe.seed);
+    const uint32_t walls[] = {0x3A2F24, 0x24303A, 0x2F3A24, 0x3A2436};
+    const Color wall = Rgb(walls[int(Hash2(seed, 4, 6) * 3.99f)]);
     p.canvas.Shade([&](float x, float y) {
         float dx = (x - w * 0.35f) / w, dy = (y - h * 0.3f) / h;
-        return Shade(Rgb(0x3A2F24), 1.3f - std::sqrt(dx * dx + dy * dy) * 1.2f);
+        return Shade(wall, 1.3f - std::sqrt(dx * dx + dy * dy) * 1.2f);
     });
-    float table = h * 0.68f;
+    const float table = h * (0.62f + 0.1f * Hash2(seed, 5, 6));
+    // Some are laid out the other way round, the jug on the left.
+    const bool mirrored = Hash2(seed, 11, 6) > 0.5f;
+    auto X = [&](float x) { return mirrored ? w - x : x; };
+    const float jug = w * (0.62f + 0.24f * Hash2(seed, 1, 6));
+    WallHangings(p.canvas, p.recipe.seed, h * 0.04f, table - h * 0.36f, std::max(w * 0.02f, X(jug) - w * 0.14f),
+                 std::min(w * 0.98f, X(jug) + w * 0.14f));
     p.canvas.FillRect(0, table, w, h - table, Rgb(0x5A3A22));
-    p.canvas.FillPolygon({{w * 0.05f, table}, {w * 0.75f, table}, {w * 0.82f, h}, {w * 0.0f, h}}, Rgb(0xE9E1CF));
-    p.canvas.FillRect(w * 0.05f, table, w * 0.7f, h * 0.01f, Rgb(0xFFFFFF, 0.6f));
-    Vessel(p.canvas, w * 0.72f, h * 0.2f, h * 0.5f, 1, p.Accent(0x6F7F5A), Rgb(0x2B3324), p.recipe.seed);
-    p.canvas.FillEllipse(w * 0.38f, table - h * 0.02f, w * 0.22f, h * 0.06f, Rgb(0xB98B4F));
-    p.canvas.FillEllipse(w * 0.38f, table - h * 0.045f, w * 0.2f, h * 0.035f, Rgb(0x7A5730));
+    const float clothLeft = w * 0.15f * Hash2(seed, 7, 6), clothRight = w * (0.6f + 0.2f * Hash2(seed, 8, 6));
+    p.canvas.FillPolygon({{X(clothLeft), table}, {X(clothRight), table}, {X(clothRight + w * 0.07f), h}, {X(clothLeft - w * 0.05f), h}},
+                         Rgb(0xE9E1CF));
+    p.canvas.FillRect(std::min(X(clothLeft), X(clothRight)), table, clothRight - clothLeft, h * 0.01f, Rgb(0xFFFFFF, 0.6f));
+    Vessel(p.canvas, X(jug), table - h * 0.48f, h * 0.5f, 1, p.Accent(0x6F7F5A), Rgb(0x2B3324), p.recipe.seed);
+    // The bowl and its fruit lie where the seed puts them, larger or smaller.
+    const float shift = -0.12f + 0.2f * Hash2(seed, 2, 6);
+    const float grow = 0.75f + 0.45f * Hash2(seed, 3, 6);
+    p.canvas.FillEllipse(X(w * (0.38f + shift)), table - h * 0.02f, w * 0.22f * grow, h * 0.06f, Rgb(0xB98B4F));
+    p.canvas.FillEllipse(X(w * (0.38f + shift)), table - h * 0.045f, w * 0.2f * grow, h * 0.035f, Rgb(0x7A5730));
     struct Fruit { float x, y, r; uint32_t color; };
     for (Fruit f : {Fruit{0.3f, 0.56f, 0.07f, 0xB3262A}, Fruit{0.42f, 0.55f, 0.075f, 0xD9A631}, Fruit{0.36f, 0.5f, 0.065f, 0x8AA13A},
                     Fruit{0.5f, 0.6f, 0.05f, 0xC2452D}, Fruit{0.2f, 0.63f, 0.045f, 0xE0B23A}}) {
-        float fx = w * f.x, fy = h * f.y, fr = h * f.r;
+        float fx = X(w * (0.38f + shift + (f.x - 0.38f) * grow)), fy = table - (h * 0.68f - h * f.y) * grow, fr = h * f.r * grow;
         Color base = Rgb(f.color);
         p.canvas.FillPolygon(
             [&] {
@@ -183,7 +198,7 @@ void PaintStillLife(Paint& p)
         p.canvas.FillCircle(fx - fr * 0.35f, fy - fr * 0.35f, fr * 0.12f, {1, 1, 1, 0.5f});
     }
     for (int i = 0; i < 14; ++i)
-        p.canvas.FillCircle(w * 0.55f + (i % 4) * w * 0.022f + (i / 4) * w * 0.01f, h * 0.6f + (i / 4) * h * 0.03f, h * 0.018f,
+        p.canvas.FillCircle(X(w * (0.55f + shift) + (i % 4) * w * 0.022f + (i / 4) * w * 0.01f), table - h * 0.08f + (i / 4) * h * 0.03f, h * 0.018f,
                             Rgb(0x4B2A5A));
     CanvasGrain(p.canvas, p.recipe.seed, 0.07f);
     Vignette(p.canvas, 0.35f);

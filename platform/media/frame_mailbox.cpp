@@ -22,20 +22,21 @@ void FrameMailbox::Post(Frame frame) {
     m_hasPending = true;
 }
 
-bool FrameMailbox::Collect(Texture& texture, std::int64_t& number) {
+std::optional<FrameMailbox::Frame> FrameMailbox::Collect(Texture& texture) {
     std::lock_guard lock(m_mutex);
-    if (!m_hasPending) return false;
+    if (!m_hasPending) return std::nullopt;
     texture.width = m_pending.width;
     texture.height = m_pending.height;
     texture.order = Texture::Order::Bgra;
     texture.opaque = m_pending.opaque;
-    number = m_pending.number;
     std::swap(texture.rgba, m_pending.rgba);
     ++texture.version;
     if (m_spare.capacity() < m_pending.rgba.capacity()) m_spare = std::move(m_pending.rgba);
+    Frame collected = std::move(m_pending);
+    collected.rgba = {};
     m_pending = {};
     m_hasPending = false;
-    return true;
+    return collected;
 }
 
 std::uint64_t FrameMailbox::dropped() const {

@@ -5,8 +5,10 @@
 // nothing; the main thread only swaps a vector.
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/texture.h"
 
 namespace zeko::platform {
@@ -18,6 +20,7 @@ public:
         int height = 0;
         std::int64_t number = -1;     // frame index from the buffer's time stamp; -1 when unknown
         bool opaque = true;           // false once keyed
+        Rect part{0, 0, 1, 1};        // what it holds of the source's picture, fractions from the top left (a camera's crop)
         std::vector<std::uint8_t> rgba;
     };
 
@@ -26,9 +29,9 @@ public:
     // Streaming thread: offers the frame; one not yet collected is dropped for it.
     void Post(Frame frame);
 
-    // Main thread: moves the newest frame into `texture` (bumping its version) and keeps the old
-    // pixels for reuse. Returns whether there was a new frame, and its number in `number`.
-    bool Collect(Texture& texture, std::int64_t& number);
+    // Main thread: moves the newest frame's pixels into `texture` (bumping its version) and keeps
+    // the old ones for reuse. Returns the rest of the frame, or nothing when no new one came.
+    std::optional<Frame> Collect(Texture& texture);
     // Frames dropped because a newer one came before the main thread collected them.
     std::uint64_t dropped() const;
 

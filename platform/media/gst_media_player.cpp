@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "platform/images/green_screen_key.h"
+#include "platform/media/sample_pixels.h"
 
 namespace zeko::platform {
 namespace {
@@ -30,27 +31,12 @@ GstFlowReturn TakeSample(GstAppSink* sink, gpointer data, bool preroll) {
     GstSample* sample = preroll ? gst_app_sink_pull_preroll(sink) : gst_app_sink_pull_sample(sink);
     if (!sample) return GST_FLOW_OK;
     GstVideoInfo info;
-    GstCaps* caps = gst_sample_get_caps(sample);
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstVideoFrame video;
-    if (caps && buffer && gst_video_info_from_caps(&info, caps) && gst_video_frame_map(&video, &info, buffer, GST_MAP_READ)) {
-        const int width = GST_VIDEO_FRAME_WIDTH(&video), height = GST_VIDEO_FRAME_HEIGHT(&video);
-        const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0);
-        const auto* pixels = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0));
-        FrameMailbox::Frame frame = shared.mailbox.TakeSpare();
-        const std::size_t row = std::size_t(width) * 4;
-        frame.rgba.resize(row * std::size_t(height));
-        if (std::size_t(stride) == row) {
-            std::memcpy(frame.rgba.data(), pixels, row * std::size_t(height));
-        } else {
-            for (int y = 0; y < height; ++y) std::memcpy(frame.rgba.data() + row * std::size_t(y), pixels + std::size_t(stride) * y, row);
-        }
-        gst_video_frame_unmap(&video);
+    FrameMailbox::Frame frame = shared.mailbox.TakeSpare();
+    if (CopySamplePixels(sample, frame, info)) {
+        GstBuffer* buffer = gst_sample_get_buffer(sample);
         // The key reads green against the larger of red and blue, so it works on BGRA as on RGBA.
         frame.opaque = !shared.key;
         if (shared.key) KeyGreenScreen(frame.rgba);
-        frame.width = width;
-        frame.height = height;
         if (info.fps_n > 0 && info.fps_d > 0) {
             shared.fpsNum = info.fps_n;
             shared.fpsDen = info.fps_d;
@@ -381,10 +367,9 @@ bool GstMediaPlayer::HandleMessage(GstMessage* message) {
 }
 
 bool GstMediaPlayer::Pump() {
-    std::int64_t number = -1;
-    if (m_shared->mailbox.Collect(*m_texture, number)) {
+    if (auto frame = m_shared->mailbox.Collect(*m_texture)) {
         m_hasFrame = true;
-        m_frameNumber = number;
+        m_frameNumber = frame->number;
     }
     while (m_bus) {
         GstMessage* message = gst_bus_pop(m_bus);
@@ -400,9 +385,9 @@ bool GstMediaPlayer::Pump() {
         if (alive.expired()) return false;
     }
     // The first frame comes before the preparation's message: show them in the same frame.
-    if (m_shared->mailbox.Collect(*m_texture, number)) {
+    if (auto frame = m_shared->mailbox.Collect(*m_texture)) {
         m_hasFrame = true;
-        m_frameNumber = number;
+        m_frameNumber = frame->number;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/images/green_screen_key.h"
 #include "platform/sdl/clip_stack.h"
 
 namespace zeko::platform {
@@ -59,6 +60,16 @@ bool IsPlain(const DrawCommand& c) {
            (c.kind == DrawCommand::Kind::Texture && !c.texture);
 }
 
+// A raw texture known to be opaque (a film's or the camera's frames) paints all of its rectangle
+// once it has pixels, unless it is keyed or its uv rectangle reaches past the texture.
+bool IsOpaqueTexture(const DrawCommand& c) {
+    const Texture* t = c.texture.get();
+    constexpr float kSlack = 1e-4f;
+    return c.kind == DrawCommand::Kind::Texture && t && t->opaque && c.material != kGreenScreenMaterial && t->width > 0 &&
+           t->height > 0 && t->rgba.size() >= std::size_t(t->width) * std::size_t(t->height) * 4 && c.uv.x >= -kSlack &&
+           c.uv.y >= -kSlack && c.uv.x + c.uv.width <= 1 + kSlack && c.uv.y + c.uv.height <= 1 + kSlack;
+}
+
 bool IsTurned(float degrees) { return std::fabs(degrees) > 1e-3f; }
 
 // Opaque as the renderer draws it: the tint's alpha rounds to 255.
@@ -90,7 +101,7 @@ HiddenCommands FindHiddenCommands(const std::vector<DrawCommand>& commands, int 
         if (auto r = clip.Current()) area = Intersection(area, {r->x, r->y, r->x + r->w, r->y + r->h});
         if (c.kind == DrawCommand::Kind::Text || IsTurned(c.rotationDegrees)) continue;
         reach[i] = Intersection(Reach(c.rect), area);
-        if (IsPlain(c) && IsOpaque(c.color) && c.fillAmount >= 1 && c.rect.width > 0 && c.rect.height > 0)
+        if ((IsPlain(c) || IsOpaqueTexture(c)) && IsOpaque(c.color) && c.fillAmount >= 1 && c.rect.width > 0 && c.rect.height > 0)
             cover[i] = Intersection(SurelyFilled(c.rect), area);
     }
 

@@ -35,8 +35,9 @@ Vec2 RotateAbout(Vec2 point, Vec2 centre, float degrees);
 // pixels on their own (not the rounded edges), so a picture of exactly that size is not scaled.
 SDL_Rect DrawnPixels(Rect rect);
 
-// The commands whose every pixel a later opaque plain rectangle (a solid, or a picture without
-// one) paints over, so drawing them is wasted work; `clear` when one paints the whole
+// The commands whose every pixel a later opaque rectangle (a solid, a picture without one, or a
+// raw texture known to be opaque, such as the camera's picture) paints over, so drawing them is
+// wasted work; `clear` when one paints the whole
 // width × height output, so clearing it is too. Clips count as the renderer applies them; texts
 // and turned commands are never taken for hidden.
 struct HiddenCommands {

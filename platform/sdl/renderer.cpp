@@ -257,6 +257,10 @@ void Renderer::Draw(const DrawCommand& command, const Source* source, Rect targe
         Vec2 pivot = PivotPoint(command);
         SDL_FPoint centre{pivot.x - target.x, pivot.y - target.y};
         SDL_RenderCopyExF(m_renderer, texture, &region, &rect, -command.rotationDegrees, &centre, SDL_FLIP_NONE);
+    } else if (SDL_Rect at = DrawnPixels({rect.x, rect.y, rect.w, rect.h});
+               picture.shows && region.x == 0 && region.y == 0 && region.w == picture.width && region.h == picture.height &&
+               at.w == picture.width && at.h == picture.height) {
+        CopyWhole(picture, at);
     } else {
         SDL_RenderCopyF(m_renderer, texture, &region, &rect);
     }
@@ -336,8 +340,21 @@ void Renderer::DrawText(const DrawCommand& command) {
             SDL_FPoint centre{pivot.x - target.x, pivot.y - target.y};
             SDL_RenderCopyExF(m_renderer, picture.texture, nullptr, &target, -command.rotationDegrees, &centre, SDL_FLIP_NONE);
         } else {
-            SDL_RenderCopyF(m_renderer, picture.texture, nullptr, &target);
+            // Whole pixels at the picture's own size (the text was laid out and placed so).
+            CopyWhole(picture, DrawnPixels({target.x, target.y, target.w, target.h}));
         }
+    }
+}
+
+void Renderer::CopyWhole(const UploadedTexture& picture, SDL_Rect at) {
+    if (!picture.shows) {
+        SDL_RenderCopy(m_renderer, picture.texture, nullptr, &at);
+        return;
+    }
+    // Blending a see-through pixel leaves what is under it, so only the strips that show are copied.
+    for (const SDL_Rect& strip : *picture.shows) {
+        SDL_Rect to{at.x + strip.x, at.y + strip.y, strip.w, strip.h};
+        SDL_RenderCopy(m_renderer, picture.texture, &strip, &to);
     }
 }
 

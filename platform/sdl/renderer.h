@@ -42,6 +42,8 @@ private:
     // rotation and tint.
     void Draw(const DrawCommand& command, const Source* source, Rect target);
     void DrawFan(const DrawCommand& command, const Source* source, Rect target, const std::vector<Vec2>& points);
+    // The whole picture at `at`, at its own size: only the strips that show when it has them.
+    void CopyWhole(const UploadedTexture& picture, SDL_Rect at);
     void ApplyClip();
     // Whether a rectangle reaches into the clip (or the output when nothing is clipped).
     bool IsVisible(const SDL_FRect& target) const;

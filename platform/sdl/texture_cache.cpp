@@ -1,5 +1,6 @@
 #include "platform/sdl/texture_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/log.h"
@@ -28,6 +29,41 @@ PixelSummary Summarise(const SDL_Surface& surface) {
     }
     if (s.uniform) s.colour = {Uint8(first >> 16), Uint8(first >> 8), Uint8(first), Uint8(first >> 24)};
     return s;
+}
+
+// Strips of whole 32-pixel tiles, one run of tiles a strip, that hold every pixel with some
+// alpha; null when they would cover most of the picture anyway, or it is small.
+std::shared_ptr<const std::vector<SDL_Rect>> ShowingStrips(const SDL_Surface& surface) {
+    constexpr int kTile = 32;
+    constexpr long long kWorthIt = 256 * 256;
+    if ((long long)surface.w * surface.h < kWorthIt) return nullptr;
+    const int columns = (surface.w + kTile - 1) / kTile;
+    std::vector<bool> visible(std::size_t(columns), false);
+    auto strips = std::make_shared<std::vector<SDL_Rect>>();
+    long long area = 0;
+    for (int top = 0; top < surface.h; top += kTile) {
+        const int bottom = std::min(surface.h, top + kTile);
+        std::fill(visible.begin(), visible.end(), false);
+        for (int y = top; y < bottom; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+            for (int x = 0; x < surface.w; ++x)
+                if (row[x] >> 24) visible[std::size_t(x / kTile)] = true;
+        }
+        for (int c = 0; c < columns;) {
+            if (!visible[std::size_t(c)]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < columns && visible[std::size_t(end)]) ++end;
+            const int x0 = c * kTile, x1 = std::min(surface.w, end * kTile);
+            strips->push_back({x0, top, x1 - x0, bottom - top});
+            area += (long long)(x1 - x0) * (bottom - top);
+            c = end;
+        }
+    }
+    if (area * 4 > (long long)surface.w * surface.h * 3) return nullptr;
+    return strips;
 }
 
 template <class Map>
@@ -73,7 +109,7 @@ bool TextureCache::Upload(Entry& entry, const Texture& texture, bool greenScreen
             return false;
         }
         SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-        entry.info = {entry.texture.get(), texture.width, texture.height};
+        entry.info = {entry.texture.get(), texture.width, texture.height, false, false, {}, 0, nullptr};
     }
     if (frame) {
         SDL_UpdateTexture(entry.texture.get(), nullptr, texture.rgba.data(), texture.width * 4);
@@ -85,6 +121,7 @@ bool TextureCache::Upload(Entry& entry, const Texture& texture, bool greenScreen
         entry.info.opaque = summary.opaque;
         entry.info.uniform = summary.uniform;
         entry.info.colour = summary.colour;
+        entry.info.shows = m_prepares && !summary.opaque ? ShowingStrips(*argb) : nullptr;
     }
     entry.info.id = m_nextId++;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
@@ -137,7 +174,8 @@ UploadedTexture TextureCache::Store(const std::string& key, SurfacePtr surface, 
     SDL_SetTextureScaleMode(texture.get(), smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     PixelSummary summary = Summarise(*surface);
     Entry& entry = m_pictures[key];
-    entry.info = {texture.get(), surface->w, surface->h, summary.opaque, summary.uniform, summary.colour, m_nextId++};
+    entry.info = {texture.get(), surface->w, surface->h, summary.opaque, summary.uniform, summary.colour, m_nextId++, nullptr};
+    if (m_prepares && !summary.opaque) entry.info.shows = ShowingStrips(*surface);
     entry.texture = std::move(texture);
     entry.lastUsed = m_frame;
     return entry.info;
@@ -172,7 +210,11 @@ bool TextureCache::MakePrepared(PreparedEntry& entry, const UploadedTexture& sou
     SDL_SetRenderTarget(m_renderer, previous);
     if (copied != 0) return false;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    entry.info = {texture.get(), width, height, source.opaque && tint.a == 255, false, {}, m_nextId++};
+    entry.info = {texture.get(), width, height, source.opaque && tint.a == 255, false, {}, m_nextId++, nullptr};
+    // A tint keeps what is see-through; a copy of the whole picture at its size keeps where it is.
+    if (region.x == 0 && region.y == 0 && region.w == source.width && region.h == source.height && width == source.width &&
+        height == source.height)
+        entry.info.shows = source.shows;
     entry.texture = std::move(texture);
     entry.bytes = bytes;
     m_preparedBytes += bytes;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/texture.h"
 #include "platform/sdl/sdl_handles.h"
@@ -23,6 +24,10 @@ struct UploadedTexture {
     SDL_Color colour{};
     // Names these pixels: every upload gets a new one, so a scaled copy never outlives its source.
     std::uint64_t id = 0;
+    // On software renderers, for a picture that is mostly see-through (a frame of corners, an icon
+    // with a wide margin): the strips of it that hold every pixel that shows. Drawn at its own
+    // size, copying only these gives the same pixels. Null: copy it whole.
+    std::shared_ptr<const std::vector<SDL_Rect>> shows;
 };
 
 class TextureCache {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/images/green_screen_key.h"
 #include "platform/sdl/draw_geometry.h"
 #include "test_support.h"
 
@@ -122,6 +123,27 @@ DrawCommand PartlyFilled(DrawCommand c, float amount) {
 
 const Color kRed{1, 0, 0, 1};
 
+// A 2 × 2 raw texture, opaque as a film's or the camera's frames are when `opaque`.
+DrawCommand Frame(Rect rect, bool opaque = true, Rect uv = {0, 0, 1, 1}) {
+    auto texture = Texture::Create(2, 2, "frame");
+    texture->rgba.assign(16, 255);
+    texture->opaque = opaque;
+    return test::TextureCommand(texture, rect, uv);
+}
+
+DrawCommand Keyed(DrawCommand c) {
+    c.material = std::string(kGreenScreenMaterial);
+    return c;
+}
+
+DrawCommand WithoutPixels(DrawCommand c) {
+    auto texture = Texture::Create(2, 2, "frame");
+    texture->opaque = true;
+    texture->rgba.clear();
+    c.texture = texture;
+    return c;
+}
+
 class HiddenCommandsTable : public ::testing::TestWithParam<HiddenCase> {};
 
 TEST_P(HiddenCommandsTable, OnlyWhatALaterOpaqueRectanglePaintsOver) {
@@ -161,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {test::Solid({10, 10, 20, 20}, kRed), Turned(test::Solid({0, 0, 100, 100}, kRed), 10),
                     PartlyFilled(test::Solid({0, 0, 100, 100}, kRed), 0.5f)},
                    {false, false, false}, false},
+        HiddenCase{"AnOpaqueFrameCoversWhatIsUnderIt",
+                   {test::Solid({0, 0, 200, 200}, kRed), Picture({0, 0, 200, 200}), Frame({0, 0, 200, 200}, true, {0.2f, 0, 0.6f, 1})},
+                   {true, true, false}, true},
+        HiddenCase{"FramesNotKnownOpaqueKeyedWithoutPixelsOrPastTheirTextureDoNotCover",
+                   {test::Solid({10, 10, 20, 20}, kRed), Frame({0, 0, 100, 100}, false), Keyed(Frame({0, 0, 100, 100})),
+                    WithoutPixels(Frame({0, 0, 100, 100})), Frame({0, 0, 100, 100}, true, {-0.1f, 0, 1, 1})},
+                   {false, false, false, false, false}, false},
         HiddenCase{"WholeOutputCoverHidesTheClear", {test::Solid({-5, -5, 210, 210}, kRed)}, {false}, true},
         HiddenCase{"AlmostWholeOutputKeepsTheClear", {test::Solid({0, 0, 199.5f, 200}, kRed)}, {false}, false}),
     [](const ::testing::TestParamInfo<HiddenCase>& info) { return std::string(info.param.name); });

@@ -230,5 +230,64 @@ TEST_F(PreparedCopies, TheBudgetBoundsTheMemoryAndSparesWhatTheFrameDraws) {
     EXPECT_EQ(Copy(cache, source, 300, 300).texture, nullptr);
 }
 
+// A 288 x 288 picture (nine tiles a side) that shows only its four 40 x 40 corners, partly see-through.
+std::shared_ptr<Texture> Corners(Texture::Order order) {
+    auto t = Photo(288, 288, false);
+    for (int y = 0; y < 288; ++y)
+        for (int x = 0; x < 288; ++x) {
+            const bool corner = (x < 40 || x >= 248) && (y < 40 || y >= 248);
+            t->rgba[(std::size_t(y) * 288 + x) * 4 + 3] = corner ? std::uint8_t(120 + x % 100) : 0;
+        }
+    t->order = order;
+    return t;
+}
+
+TEST(SeeThroughPictures, OnlyTheStripsThatShowAreKeptForAMostlySeeThroughPicture) {
+    auto canvas = std::move(OffscreenCanvas::Create(kWidth, kHeight).value());
+    TextureCache cache(canvas->renderer());
+    UploadedTexture corners = cache.Get(Corners(Texture::Order::Rgba), false);
+    ASSERT_TRUE(corners.shows);
+    // Two rows of tiles at the top and two at the bottom, each with a strip at either side.
+    const std::vector<SDL_Rect> expected{{0, 0, 64, 32},    {224, 0, 64, 32},    {0, 32, 64, 32},    {224, 32, 64, 32},
+                                         {0, 224, 64, 32},  {224, 224, 64, 32},  {0, 256, 64, 32},   {224, 256, 64, 32}};
+    ASSERT_EQ(corners.shows->size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const SDL_Rect& a = (*corners.shows)[i];
+        const SDL_Rect& b = expected[i];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h) << i;
+    }
+    // A picture that shows almost everywhere, or a small one, is copied whole.
+    EXPECT_FALSE(cache.Get(Photo(288, 288, true), false).shows);
+    EXPECT_FALSE(cache.Get(Photo(64, 48, true), false).shows);
+}
+
+// Drawn at its own size, by its strips, such a picture gives the pixels of the same picture
+// copied whole (a frame in the renderer's own layout, which is never cut into strips).
+TEST(SeeThroughPictures, CopiedByTheirStripsTheyShowThePixelsOfAWholeCopy) {
+    struct Case {
+        Rect at;
+        Color tint;
+    } cases[] = {{{5.6f, 7.2f, 288, 288}, Color::White()}, {{-20.5f, -30.3f, 288, 288}, Color{1, 1, 1, 0.9f}},
+                 {{10, 0, 288, 288}, Color{0.5f, 1, 0.8f, 1}}};
+    TextEngine text(0.75f);
+    SvgSpriteLibrary sprites(test::SpritesDir());
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> drawn[2];
+        for (int whole = 0; whole < 2; ++whole) {
+            auto canvas = std::move(OffscreenCanvas::Create(kWidth, kHeight).value());
+            Renderer renderer(canvas->renderer(), text, &sprites);
+            auto picture = Corners(whole ? Texture::Order::Bgra : Texture::Order::Rgba);
+            if (whole)
+                for (std::size_t i = 0; i < picture->rgba.size(); i += 4) std::swap(picture->rgba[i], picture->rgba[i + 2]);
+            DrawCommand command = test::TextureCommand(picture, c.at);
+            command.color = c.tint;
+            const std::vector<DrawCommand> commands{test::Solid({0, 0, kWidth, kHeight}, Color{0.2f, 0.4f, 0.6f, 1}), command};
+            for (int frame = 0; frame < 3; ++frame) renderer.Render(commands, Color::Black());
+            drawn[whole] = Pixels(*canvas);
+        }
+        EXPECT_EQ(drawn[0], drawn[1]) << c.at.x;
+    }
+}
+
 } // namespace
 } // namespace zeko::platform

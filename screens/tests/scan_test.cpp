@@ -183,6 +183,65 @@ TEST_F(Scan, ARequestPostedWhileTheViewerClosesIsDropped) {
     EXPECT_FALSE(Logged("OnTargetFoundModalWindow: T1"));
 }
 
+TEST_F(Scan, TheCameraPictureFillsTheViewWhetherTheCameraCroppedItOrNot) {
+    Element& element = *E("ARCamera").AppendChild(std::make_unique<Element>("ScanCameraPicture"));
+    scan->cameraPicture = element.AddComponent<RawImage>();
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    modal->CloseContentActivCamera();
+    recogniser.state = ScanCameraState::Running;
+    Frames(1);
+    // The camera is told the pixels the picture covers: the whole screen.
+    const int width = scene->screen().width, height = scene->screen().height;
+    EXPECT_EQ(recogniser.pictureSize, (std::pair{width, height}));
+    EXPECT_FALSE(element.activeSelf());  // nothing to show yet
+
+    // A 4:3 frame on the 9:16 screen shows the middle 0.421875 of its width.
+    const Rect view{0.2890625f, 0, 0.421875f, 1};
+    auto picture = [](int w, int h) {
+        auto t = Texture::Create(w, h, "camera");
+        t->rgba.assign(std::size_t(w) * h * 4, 0xFF);
+        return t;
+    };
+    struct Case {
+        const char* name;
+        ScanPicture shown;
+        Rect uv;
+    } cases[] = {
+        {"the whole frame, before the first at the screen's size", {picture(640, 480), {0, 0, 1, 1}}, view},
+        {"made for the screen: drawn as it is", {picture(width, height), view}, {0, 0, 1, 1}},
+        {"made for a square: its middle", {picture(480, 480), {0.125f, 0, 0.75f, 1}}, {0.21875f, 0, 0.5625f, 1}},
+    };
+    for (const Case& c : cases) {
+        recogniser.picture = c.shown;
+        Frames(1);
+        EXPECT_TRUE(element.activeSelf()) << c.name;
+        const Rect uv = scan->cameraPicture->uvRect;
+        EXPECT_NEAR(uv.x, c.uv.x, 1e-5) << c.name;
+        EXPECT_NEAR(uv.y, c.uv.y, 1e-5) << c.name;
+        EXPECT_NEAR(uv.width, c.uv.width, 1e-5) << c.name;
+        EXPECT_NEAR(uv.height, c.uv.height, 1e-5) << c.name;
+        EXPECT_EQ(element.rt.sizeDelta, (Vec2{1440, 2560})) << c.name;
+    }
+
+    // A marker at the frame's left edge is outside the view and opens nothing; one in the middle does.
+    recogniser.outline = {Vec2{0.05f, 0.4f}, {0.25f, 0.4f}, {0.25f, 0.6f}, {0.05f, 0.6f}};
+    recogniser.queue = {"T1", "T1", "T1"};
+    Frames(4);
+    EXPECT_TRUE(modal->Search_Target);
+    recogniser.outline = {Vec2{0.4f, 0.4f}, {0.6f, 0.4f}, {0.6f, 0.6f}, {0.4f, 0.6f}};
+    recogniser.queue = {"T1", "T1"};
+    Frames(2);
+    // The outline's top edge: from the marker's top left to its top right, around the view's middle.
+    Element& top = E("ScanOutlineEdge0");
+    EXPECT_TRUE(top.activeSelf());
+    EXPECT_NEAR(top.rt.anchoredPosition.x, 0, 0.5f);
+    EXPECT_NEAR(top.rt.anchoredPosition.y, 0.1f * 2560, 0.5f);
+    EXPECT_NEAR(top.rt.sizeDelta.x, 0.2f * 2560 * 4 / 3, 0.5f);
+    recogniser.queue = {"T1"};
+    Frames(1);
+    EXPECT_TRUE(modal->OnTargetFoundModalWindowBool);
+}
+
 TEST_F(Scan, LeavingAFullScreenVideoTurnedRightTurnsItBackOnce) {
     Element& video = E("AllVideoPanel");
     video.SetLocalEulerAngles({0, 0, 90});

@@ -50,13 +50,20 @@ public:
     std::vector<ScanSighting> Recognise() override {
         ++asked;
         if (queue.empty()) return {};
-        ScanSighting s{queue.front(), {Vec2{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}, {0.2f, 0.8f}}};
+        ScanSighting s{queue.front(), outline};
         queue.erase(queue.begin());
         return {s};
     }
     void LearnMarkers(std::vector<ScanMarker> m) override { learned.push_back(std::move(m)); }
     void SetScanning(bool on) override { scanning = on; }
+    void SetPictureSize(int width, int height) override { pictureSize = {width, height}; }
+    ScanCameraState CameraState() const override { return state; }
+    ScanPicture CameraPicture() const override { return picture; }
     std::vector<std::string> queue;
+    std::array<Vec2, 4> outline{Vec2{0.2f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.8f}, {0.2f, 0.8f}};
+    ScanCameraState state = ScanCameraState::Missing;
+    ScanPicture picture;
+    std::pair<int, int> pictureSize{};
     std::vector<std::vector<ScanMarker>> learned;
     bool scanning = false;
     int asked = 0;

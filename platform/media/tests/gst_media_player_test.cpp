@@ -310,22 +310,25 @@ TEST(MediaUri, LocalPathsBecomeFileUrisAndMappedHostsTheirTarget) {
 TEST(FrameMailbox, TheNewestFrameWinsAndBuffersAreReused) {
     FrameMailbox mailbox;
     Texture texture;
-    std::int64_t number = -1;
-    EXPECT_FALSE(mailbox.Collect(texture, number));
+    EXPECT_FALSE(mailbox.Collect(texture));
     for (int i = 0; i < 3; ++i) {
         FrameMailbox::Frame frame = mailbox.TakeSpare();
         frame.width = 2;
         frame.height = 1;
         frame.number = i;
+        frame.part = {0.25f * float(i), 0, 0.5f, 1};
         frame.rgba.assign(8, std::uint8_t(i));
         mailbox.Post(std::move(frame));
     }
-    ASSERT_TRUE(mailbox.Collect(texture, number));
-    EXPECT_EQ(number, 2);
+    auto collected = mailbox.Collect(texture);
+    ASSERT_TRUE(collected);
+    EXPECT_EQ(collected->number, 2);
+    EXPECT_EQ(collected->part, (Rect{0.5f, 0, 0.5f, 1}));
+    EXPECT_TRUE(collected->rgba.empty());
     EXPECT_EQ(texture.rgba, std::vector<std::uint8_t>(8, 2));
     EXPECT_EQ(texture.version, 1u);
     EXPECT_EQ(mailbox.dropped(), 2u);
-    EXPECT_FALSE(mailbox.Collect(texture, number));
+    EXPECT_FALSE(mailbox.Collect(texture));
     // The pixels the texture gave up come back as the next spare buffer.
     EXPECT_GE(mailbox.TakeSpare().rgba.capacity(), 8u);
 }

@@ -37,21 +37,27 @@ TEST(MarkerCheck, WarnsAboutAlikeBareFeaturelessAndBunchedMarkers) {
             if (x > corner->width / 5)
                 for (int c = 0; c < 3; ++c) corner->rgba[(std::size_t(y) * corner->width + x) * 4 + c] = 90;
 
+    // A second print of the still life SM12 with another caption: its lowest fifth painted over.
+    auto print = *codec.DecodeFile(DemoTargetsFolder() + "/SM12.jpg");
+    for (int y = print->height * 4 / 5; y < print->height; ++y)
+        for (int x = 0; x < print->width; ++x)
+            for (int c = 0; c < 3; ++c) print->rgba[(std::size_t(y) * print->width + x) * 4 + c] = 40;
+
     const std::vector<MarkerFile> files = {{"SM02", DemoTargetsFolder() + "/SM02.jpg"},  {"SM05", DemoTargetsFolder() + "/SM05.jpg"},
                                            {"SM10", DemoTargetsFolder() + "/SM10.jpg"},  {"SM12", DemoTargetsFolder() + "/SM12.jpg"},
-                                           {"FLAT", write("FLAT.jpg", *flat)},           {"CORNER", write("CORNER.jpg", *corner)},
-                                           {"GONE", (dir / "GONE.jpg").string()}};
+                                           {"PRINT", write("PRINT.jpg", *print)},        {"FLAT", write("FLAT.jpg", *flat)},
+                                           {"CORNER", write("CORNER.jpg", *corner)},     {"GONE", (dir / "GONE.jpg").string()}};
     const MarkerCheck check = CheckMarkers(files, codec);
     fs::remove_all(dir);
 
     ASSERT_EQ(check.alike.size(), 1u);  // two prints of one still life; the others differ
-    EXPECT_EQ(check.alike[0].first, "SM10");
-    EXPECT_EQ(check.alike[0].second, "SM12");
-    EXPECT_TRUE(Warned(check, "SM10 and SM12", "look alike"));
+    EXPECT_EQ(check.alike[0].first, "SM12");
+    EXPECT_EQ(check.alike[0].second, "PRINT");
+    EXPECT_TRUE(Warned(check, "SM12 and PRINT", "look alike"));
     EXPECT_TRUE(Warned(check, "FLAT:", "the app leaves it out"));
     EXPECT_TRUE(Warned(check, "GONE:", "cannot be used (missing)"));
     EXPECT_TRUE(Warned(check, "CORNER:", "cover only")) << ::testing::PrintToString(check.warnings);
-    for (const char* good : {"SM02:", "SM05:"}) EXPECT_FALSE(Warned(check, good, "")) << good;
+    for (const char* good : {"SM02:", "SM05:", "SM10:"}) EXPECT_FALSE(Warned(check, good, "")) << good;
 }
 
 } // namespace
