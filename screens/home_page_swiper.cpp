@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "engine/scenefile/binder.h"
 #include "engine/services.h"
+#include "screens/picture_loads.h"
 #include "engine/state.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
@@ -107,7 +108,10 @@ void HomePageSwiper::BuildPages() {
             if (CheckRelativePath(file) && FileExists(urlTargetPathRoot + file)) texture = SliderHomePicture->texture(codec);
             float aspect = 1;
             if (Image* image = page->GetComponent<Image>()) {
-                if (texture) image->sprite = Sprite::FromTexture(texture, SliderHomePicture->address(), {0, 0});
+                if (texture) {
+                    image->sprite = SliderHomePicture->MakeSprite({0, 0});
+                    if (ObjMW) ObjMW->pictureLoads().Fit(SliderHomePicture);
+                }
                 else if (ObjMW && ObjMW->imgFavoriteNotExists) image->sprite = ObjMW->imgFavoriteNotExists;
                 if (image->sprite && image->sprite->rect.height > 0) aspect = image->sprite->rect.width / image->sprite->rect.height;
             }

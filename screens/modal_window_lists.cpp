@@ -13,6 +13,7 @@
 #include "engine/ui_scroll.h"
 #include "screens/list_tiles.h"
 #include "screens/modal_window.h"
+#include "screens/picture_loads.h"
 #include "screens/screen_helpers.h"
 #include "sync/prepare_target_features.h"
 
@@ -53,8 +54,12 @@ WindowedListShape ModalWindow::ListShape() const {
 float ModalWindow::ShowPicture(Image* image, const ImageLoaderPtr& loader) {
     std::shared_ptr<const Texture> texture = loader ? loader->texture(Codec()) : nullptr;
     if (texture) {
-        if (image) image->sprite = Sprite::FromTexture(texture, loader->address(), Vec2{0, 0});
-        return texture->height > 0 ? float(texture->width) / float(texture->height) : 1;
+        if (image) {
+            image->sprite = loader->MakeSprite(Vec2{0, 0});
+            pictureLoads().Fit(loader);
+        }
+        // The picture's own proportions: the copy held may be one decoded at its drawn size.
+        return loader->naturalHeight() > 0 ? float(loader->naturalWidth()) / float(loader->naturalHeight()) : 1;
     }
     if (loader && loader->error() != ImageLoader::kNotFound) LogError("picture " + loader->address() + ": " + loader->error());
     if (image) image->sprite = imgFavoriteNotExists;
