@@ -221,5 +221,52 @@ TEST(SceneFileCache, InvalidYamlIsReportedAndNotKept) {
                  fs::exists(scenefile::CacheFileOf("elements:\n  - name: [\n", f.cache)));
 }
 
+std::string LoadAndDescribe(const fs::path& file, const scenefile::ParsedForms& forms) {
+    LoadedScene s;
+    auto r = LoadSceneFile(s.scene, file, nullptr, forms);
+    if (!r) return "error: " + r.error();
+    return s.Describe();
+}
+
+// The build's forms (zeko-scene-forms) come first and are only read; the cache folder takes what
+// the build did not see.
+TEST(SceneFileCache, TheBuildsFormsAreReadFirstAndAChangedFileStillGetsItsOwn) {
+    SceneFiles f;
+    const fs::path built = f.temp.path() / "built";
+    const std::string partText = "elements:\n  - name: Built\n";
+    f.Part("Built");
+    ASSERT_TRUE(scenefile::WriteBuiltForm(ReadAll(f.main), built).ok());
+    // A form for the part's text that holds another tree shows that the build's form is what is read.
+    auto other = scenefile::ParseYaml("elements:\n  - name: FromTheBuild\n");
+    fs::create_directories(built);
+    WriteAll(scenefile::CacheFileOf(partText, built), scenefile::EncodeCacheFile(partText, *other.tree));
+    const scenefile::ParsedForms forms{built, f.cache};
+    EXPECT_NE(LoadAndDescribe(f.main, forms).find("FromTheBuild+"), std::string::npos);
+    EXPECT_FALSE(fs::exists(f.cache) && !fs::is_empty(f.cache)) << "nothing parsed, nothing kept";
+
+    // Changed since the build: parsed, and kept in the cache folder, not in the build's.
+    f.Part("Changed");
+    EXPECT_NE(LoadAndDescribe(f.main, forms).find("Changed+"), std::string::npos);
+    EXPECT_TRUE(fs::exists(f.PartForm("Changed")));
+    EXPECT_FALSE(fs::exists(scenefile::CacheFileOf("elements:\n  - name: Changed\n", built)));
+
+    // A damaged form of the build's is passed over and left for the build to replace.
+    f.Part("Built");
+    const fs::path builtForm = scenefile::CacheFileOf(partText, built);
+    WriteAll(builtForm, "damaged");
+    EXPECT_NE(LoadAndDescribe(f.main, forms).find("Built+"), std::string::npos);
+    EXPECT_EQ(ReadAll(builtForm), "damaged");
+}
+
+TEST(SceneFileCache, TheBuildHasTheFormOfEverySceneFile) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(AssetsScenes())) {
+        if (entry.path().extension() != ".yaml") continue;
+        ++files;
+        EXPECT_TRUE(fs::exists(scenefile::CacheFileOf(ReadAll(entry.path()), ZEKO_TEST_SCENE_FORMS_DIR))) << entry.path();
+    }
+    EXPECT_GT(files, 10);
+}
+
 } // namespace
 } // namespace zeko
