@@ -51,12 +51,12 @@ WindowedListShape ModalWindow::ListShape() const {
     return {FrameDimensionNum, ConstYCategorysPosition, 23};
 }
 
-float ModalWindow::ShowPicture(Image* image, const ImageLoaderPtr& loader) {
+float ModalWindow::ShowPicture(Image* image, const ImageLoaderPtr& loader, PictureSize size) {
     std::shared_ptr<const Texture> texture = loader ? loader->texture(Codec()) : nullptr;
     if (texture) {
         if (image) {
             image->sprite = loader->MakeSprite(Vec2{0, 0});
-            pictureLoads().Fit(loader);
+            if (size == PictureSize::Drawn) pictureLoads().Fit(loader);
         }
         // The picture's own proportions: the copy held may be one decoded at its drawn size.
         return loader->naturalHeight() > 0 ? float(loader->naturalWidth()) / float(loader->naturalHeight()) : 1;
@@ -104,7 +104,7 @@ void ModalWindow::CreateCategoryTargetList() {
             thumbnail->strCategoryID = id;
             Log("do we have strCategoryIDTextObj: " + id);
             const bool exists = confined && FileExists(folder + Field(record, 2));
-            const float aspect = ShowPicture(thumbnail->CategoryImage, exists ? loader : nullptr);
+            const float aspect = ShowPicture(thumbnail->CategoryImage, exists ? loader : nullptr, PictureSize::Drawn);
             if (thumbnail->ARFCategoryTargetThumbnail) thumbnail->ARFCategoryTargetThumbnail->aspectRatio = aspect;
             strCategoryIDTextObjBackButton = id;
             strPathDATBackButton = descriptionPath;
@@ -143,7 +143,7 @@ void ModalWindow::BuildRouteTiles(bool rememberRouteId) {
         if (thumbnail->RouteTargetThumbnailTitle) thumbnail->RouteTargetThumbnailTitle->text = Field(record, 7);
         thumbnail->strRouteID = id;
         const bool exists = confined && FileExists(folder + Field(record, 2));
-        const float aspect = ShowPicture(thumbnail->RouteImage, exists ? loader : nullptr);
+        const float aspect = ShowPicture(thumbnail->RouteImage, exists ? loader : nullptr, PictureSize::Drawn);
         if (thumbnail->ARFRouteTargetThumbnail) thumbnail->ARFRouteTargetThumbnail->aspectRatio = aspect;
         strPathDATBackButton = descriptionPath;
         RouteTargetThumbnailTextObjBackButton = thumbnail->RouteTargetThumbnailTitle;

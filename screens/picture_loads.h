@@ -32,9 +32,7 @@ class ImageCodec;
 
 class PictureLoads {
 public:
-    // A handful of pictures ahead: what the budget holds is held all the time the app idles, and
-    // a picture decoded when its target opens is late by a frame or two at most.
-    static constexpr std::int64_t kDefaultBackgroundBudget = 16ll << 20;
+    static constexpr std::int64_t kDefaultBackgroundBudget = 64ll << 20;
 
     // `cacheFolder` receives the fetched pictures; `http` may be null (a server picture then fails).
     PictureLoads(ImageCodec* codec, HttpClient* http, std::string cacheFolder, int workers = DefaultWorkers(),
