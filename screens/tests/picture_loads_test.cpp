@@ -174,15 +174,25 @@ void Draw(const std::shared_ptr<Sprite>& sprite, int width, int height) {
     sprite->texture->drawnFrame = ++frame;
 }
 
-TEST(PictureLoads, AListPictureIsKeptAtItsDrawnSizeAndDecodedLargerWhenDrawnLarger) {
+// A 400 × 300 picture of a list, shown through a sprite and kept at its drawn size.
+struct FittedTile {
     testing::TempFolder folder;
-    testing::PutFile(folder / "tile.png", PngBytes(400, 300));
     platform::SdlImageCodec codec;
-    PictureLoads loads(&codec, nullptr, folder / "cache");
-    auto loader = StartImageLoader("file://" + folder / "tile.png");
-    ASSERT_TRUE(loader->texture(&codec));
-    auto sprite = loader->MakeSprite({0, 0});
-    loads.Fit(loader);
+    PictureLoads loads{&codec, nullptr, folder / "cache"};
+    ImageLoaderPtr loader;
+    std::shared_ptr<Sprite> sprite;
+    FittedTile() {
+        testing::PutFile(folder / "tile.png", PngBytes(400, 300));
+        loader = StartImageLoader("file://" + folder / "tile.png");
+        EXPECT_TRUE(loader->texture(&codec));
+        sprite = loader->MakeSprite({0, 0});
+        loads.Fit(loader);
+    }
+};
+
+TEST(PictureLoads, AListPictureIsKeptAtItsDrawnSizeAndDecodedLargerWhenDrawnLarger) {
+    FittedTile t;
+    auto& [folder, codec, loads, loader, sprite] = t;
     const std::weak_ptr<const Texture> full = loader->picture();
 
     struct Case {
@@ -214,14 +224,8 @@ TEST(PictureLoads, AListPictureIsKeptAtItsDrawnSizeAndDecodedLargerWhenDrawnLarg
 }
 
 TEST(PictureLoads, AFitThatCannotDecodeKeepsThePictureAndADroppedSpriteEndsTheFitting) {
-    testing::TempFolder folder;
-    testing::PutFile(folder / "tile.png", PngBytes(400, 300));
-    platform::SdlImageCodec codec;
-    PictureLoads loads(&codec, nullptr, folder / "cache");
-    auto loader = StartImageLoader("file://" + folder / "tile.png");
-    ASSERT_TRUE(loader->texture(&codec));
-    auto sprite = loader->MakeSprite({0, 0});
-    loads.Fit(loader);
+    FittedTile t;
+    auto& [folder, codec, loads, loader, sprite] = t;
     // The file is damaged after it was shown: the copy shown stays.
     testing::PutFile(folder / "tile.png", "damaged");
     Draw(sprite, 200, 150);

@@ -98,11 +98,15 @@ struct LoadedScene {
     }
 };
 
-std::string LoadAndDescribe(const fs::path& file, const fs::path& cacheFolder) {
+std::string LoadAndDescribe(const fs::path& file, const scenefile::ParsedForms& forms) {
     LoadedScene s;
-    auto r = LoadSceneFile(s.scene, file, nullptr, cacheFolder);
+    auto r = LoadSceneFile(s.scene, file, nullptr, forms);
     if (!r) return "error: " + r.error();
     return s.Describe();
+}
+
+std::string LoadAndDescribe(const fs::path& file, const fs::path& cacheFolder) {
+    return LoadAndDescribe(file, scenefile::ParsedForms{{}, cacheFolder});
 }
 
 TEST(SceneFileCache, TheParsedFormOfEverySceneFileReadsBackAsTheSameTree) {
@@ -125,7 +129,7 @@ TEST(SceneFileCache, TheParsedFormOfEverySceneFileReadsBackAsTheSameTree) {
 TEST(SceneFileCache, TheAppsSceneLoadsTheSameFromTheCacheAsFromTheFiles) {
     TempDir temp;
     const fs::path cache = temp.path() / "scenes";
-    const std::string parsed = LoadAndDescribe(AssetsScenes() / "main.yaml", {});
+    const std::string parsed = LoadAndDescribe(AssetsScenes() / "main.yaml", fs::path());
     ASSERT_EQ(parsed.rfind("error", 0), std::string::npos) << parsed;
     EXPECT_EQ(LoadAndDescribe(AssetsScenes() / "main.yaml", cache), parsed) << "the first load writes the forms";
     EXPECT_GT(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 10);
@@ -219,13 +223,6 @@ TEST(SceneFileCache, InvalidYamlIsReportedAndNotKept) {
     EXPECT_NE(LoadAndDescribe(f.main, f.cache).find("part.yaml:3: not valid YAML"), std::string::npos);
     EXPECT_FALSE(fs::exists(f.cache) && !fs::is_empty(f.cache) &&
                  fs::exists(scenefile::CacheFileOf("elements:\n  - name: [\n", f.cache)));
-}
-
-std::string LoadAndDescribe(const fs::path& file, const scenefile::ParsedForms& forms) {
-    LoadedScene s;
-    auto r = LoadSceneFile(s.scene, file, nullptr, forms);
-    if (!r) return "error: " + r.error();
-    return s.Describe();
 }
 
 // The build's forms (zeko-scene-forms) come first and are only read; the cache folder takes what
