@@ -218,12 +218,12 @@ void PictureLoads::PumpFits() {
         int width = held->drawnWidth, height = held->drawnHeight;
         if (width >= loader->naturalWidth() || height >= loader->naturalHeight())
             width = loader->naturalWidth(), height = loader->naturalHeight();
-        // One decode at a time: a size that changes every frame (an animation) costs a decode per
-        // decode's time, not one per frame. Headless frames are drawn only for a screenshot, so
-        // one draw is enough to go by.
-        if (width <= 0 || height <= 0 || (width == held->width && height == held->height)) continue;
+        // Two draws in a row at one size: a tile's first draw may come before its layout has
+        // settled, and a size that changes every frame (an animation) is not worth a decode.
+        f.draws = width == f.width && height == f.height ? f.draws + 1 : 1;
         f.width = width;
         f.height = height;
+        if (width <= 0 || height <= 0 || f.draws < 2 || (width == held->width && height == held->height)) continue;
         f.decoding = true;
         Enqueue({loader, loader->m_generation, loader->LocalPath(), nullptr, width, height}, LoadPriority::Foreground);
     }

@@ -5,8 +5,9 @@
 // picture reaches its loader — and the renderer, which uploads it — on the main thread only.
 //
 // Pictures of the lists are kept at the size they are drawn at (Fit): the renderer notes the size
-// it draws a picture at on its texture, and a picture drawn at another size than the copy held
-// is decoded again at that size by a worker (see ImageLoader).
+// it draws a picture at on its texture, and a picture drawn twice in a row at another size than
+// the copy held is decoded again at that size by a worker (see ImageLoader). Headless frames are
+// drawn only for screenshots, so there it takes two screenshots.
 //
 // Foreground loads (the open target's pictures) go first. Background loads (every picture of the
 // media tables, started when they are built) run only while the decoded pictures held stay below
@@ -83,11 +84,13 @@ private:
         bool fit = false;
     };
     // A loader kept at its drawn size (held here while its sprites are shown, as a list may keep
-    // only the sprites): the renderer's frame seen last, and the decode under way.
+    // only the sprites): the renderer's frame seen last, the size drawn at then (clamped to the
+    // picture's own) and how many draws in a row had it, and the decode under way.
     struct Fitting {
         ImageLoaderPtr loader;
         std::uint64_t seenFrame = 0;
-        int width = 0, height = 0;  // the size being decoded at
+        int width = 0, height = 0;
+        int draws = 0;
         bool decoding = false;
     };
     struct Fetch {

@@ -201,6 +201,10 @@ TEST(PictureLoads, AListPictureIsKeptAtItsDrawnSizeAndDecodedLargerWhenDrawnLarg
     };
     for (Case c : {Case{200, 150, 200, 150}, Case{300, 226, 300, 226}, Case{800, 600, 400, 300}, Case{120, 90, 120, 90}}) {
         SCOPED_TRACE(std::to_string(c.drawnWidth) + "x" + std::to_string(c.drawnHeight));
+        // The first draw at a size may come before the layout settles: the second one counts.
+        Draw(sprite, c.drawnWidth, c.drawnHeight);
+        loads.Pump();
+        EXPECT_EQ(loads.Pending(), 0);
         Draw(sprite, c.drawnWidth, c.drawnHeight);
         ASSERT_TRUE(PumpUntil(loads, nullptr, [&] { return loader->picture()->width == c.width && loads.Pending() == 0; }));
         EXPECT_EQ(loader->picture()->height, c.height);
@@ -218,8 +222,10 @@ TEST(PictureLoads, AListPictureIsKeptAtItsDrawnSizeAndDecodedLargerWhenDrawnLarg
     EXPECT_TRUE(PumpUntil(loads, nullptr, [&] { return full.expired(); }));
 
     // Drawn at the size it has, nothing more is decoded.
-    Draw(sprite, 120, 90);
-    loads.Pump();
+    for (int draw = 0; draw < 2; ++draw) {
+        Draw(sprite, 120, 90);
+        loads.Pump();
+    }
     EXPECT_EQ(loads.Pending(), 0);
 }
 
@@ -229,12 +235,16 @@ TEST(PictureLoads, AFitThatCannotDecodeKeepsThePictureAndADroppedSpriteEndsTheFi
     // The file is damaged after it was shown: the copy shown stays.
     testing::PutFile(folder / "tile.png", "damaged");
     Draw(sprite, 200, 150);
+    loads.Pump();
+    Draw(sprite, 200, 150);
     ASSERT_TRUE(PumpUntil(loads, nullptr, [&] { return loads.Pending() == 0; }));
     EXPECT_EQ(sprite->texture->width, 400);
     EXPECT_EQ(sprite->texture, loader->picture());
     // And is not asked for again.
-    Draw(sprite, 100, 75);
-    loads.Pump();
+    for (int draw = 0; draw < 2; ++draw) {
+        Draw(sprite, 100, 75);
+        loads.Pump();
+    }
     EXPECT_EQ(loads.Pending(), 0);
 
     // A list rebuilt drops its sprites: the loader is not kept for them.
