@@ -273,6 +273,11 @@ private:
     // A full run's end, before ReadyTargets lets the main screen mark the store complete; true
     // once the store is durable.
     bool CompleteFullRunStore();
+    // A retry once the files are complete but before ReadyTargets: the flush is made (or waited
+    // for) and ReadyTargets set at once, as the flush on the main thread did in the frame after
+    // the files were complete; otherwise the old chain's completion could come after the new
+    // chain has begun a full run, and mark a store it is emptying.
+    void FinishCompletedStore();
     // Logs a failed request; the handler then does what the failure table says.
     void LogFailure(const char* request, const HttpTransfer& transfer) const;
     std::string DesignFolder() const;

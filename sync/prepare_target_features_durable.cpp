@@ -64,4 +64,11 @@ bool PrepareTargetFeatures::CompleteFullRunStore() {
     return StoreDurable();
 }
 
+void PrepareTargetFeatures::FinishCompletedStore() {
+    if (!ReadyFiles || ReadyTargets) return;
+    // Started here when no frame has started it yet, and waited for.
+    while (!CompleteFullRunStore()) m_flush.Wait();
+    BuildTargetsListAndSetReady();
+}
+
 } // namespace zeko

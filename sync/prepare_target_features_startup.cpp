@@ -170,6 +170,7 @@ void PrepareTargetFeatures::BuildTargetsListAndSetReady() {
 }
 
 void PrepareTargetFeatures::StopSync() {
+    FinishCompletedStore();
     m_requests.CancelAll();
     StopAllTasks();
 }

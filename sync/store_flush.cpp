@@ -34,6 +34,10 @@ void StoreFlush::Start(std::string path) {
     }
 }
 
+void StoreFlush::Wait() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
 std::optional<StoreFlush::Outcome> StoreFlush::Take() {
     if (!Finished()) return std::nullopt;
     return std::exchange(m_outcome, std::nullopt);

@@ -34,6 +34,8 @@ public:
     void Start(std::string path);
     // No flush is under way (also when none was ever started).
     bool Finished() const { return !m_running.load(std::memory_order_acquire); }
+    // Blocks until the flush under way has ended.
+    void Wait();
     // The outcome of the flush that finished last, once.
     std::optional<Outcome> Take();
 

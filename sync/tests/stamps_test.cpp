@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "common/local_files.h"
 #include "common/tests/temp_folder.h"
+#include "engine/ui_controls.h"
 #include "sync_test_support.h"
 
 namespace zeko::synctest {
@@ -210,6 +213,33 @@ TEST_F(SyncStamps, AFailedFlushIsLoggedAndTheRunStillEnds) {
     ASSERT_TRUE(app->RunUntilReady());
     EXPECT_EQ(ErrorsContaining("cannot sync the file system of"), 1);
     EXPECT_EQ(DurableLines(), 0);
+}
+
+TEST_F(SyncStamps, ARetryWhileTheFilesAreBeingMadeDurableFirstMarksTheOldChainsStore) {
+    m_content.WriteSingleRoom();
+    StartServer();
+    // The group texts fail, so the offline panel shows while the rest of the chain completes the files.
+    ASSERT_TRUE(m_server->Faults().SetStatus("group-texts", 503));
+    auto app = Launch();
+    std::atomic<bool> started{false};
+    app->sync().SetStoreFlush([&](const std::string& path) {
+        started = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return SyncFileSystemOf(path);
+    });
+    ASSERT_TRUE(app->RunUntil([&] { return started.load(); }));
+    ASSERT_TRUE(app->sync().NoInternetPanel->activeSelf());
+    m_server->Faults().Clear();
+    app->sync().RetryInternetButton->onClick.Invoke();
+    // As when the flush ran on the main thread: the store of the old chain is marked at once,
+    // whole, before the new chain's answers can empty it.
+    EXPECT_TRUE(app->sync().ReadyTargets);
+    ASSERT_TRUE(app->sync().TargetsListObj);
+    EXPECT_EQ(app->sync().TargetsListObj->size(), 2u);
+    ASSERT_TRUE(app->RunUntilReady());
+    ASSERT_TRUE(app->RunUntilIdle());
+    EXPECT_EQ(Local("AppVersion.txt"), kVersion);
+    for (const auto& [path, bytes] : ExpectedRoomFiles()) EXPECT_EQ(Local(path), bytes) << path;
 }
 
 } // namespace
