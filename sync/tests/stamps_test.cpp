@@ -193,15 +193,20 @@ TEST_F(SyncStamps, FramesGoOnWhileTheFlushRunsAndTheStoreIsMarkedOnlyAfterIt) {
         // Nothing the flush makes durable is marked yet: no ReadyTargets (so no version mark), no
         // new content stamp (a full run's own is not read before the version mark).
         EXPECT_FALSE(app->sync().ReadyTargets);
-        if (run == Run::Full) EXPECT_EQ(Local("AppVersion.txt"), "0");
-        else EXPECT_EQ(Local("targets/TimeStampInfo.txt"), stamp);
+        if (run == Run::Full) {
+            EXPECT_EQ(Local("AppVersion.txt"), "0");
+        } else {
+            EXPECT_EQ(Local("targets/TimeStampInfo.txt"), stamp);
+        }
         EXPECT_EQ(LineIndex("store made durable"), -1);
         held.Release();
         ASSERT_TRUE(app->RunUntilReady());
         EXPECT_TRUE(held.ReleasedInTime());
         EXPECT_EQ(DurableLines(), 1);
         EXPECT_LT(LineIndex("store made durable"), LineIndex("ReadyTargets"));
-        if (run == Run::Update) EXPECT_NE(Local("targets/TimeStampInfo.txt"), stamp);
+        if (run == Run::Update) {
+            EXPECT_NE(Local("targets/TimeStampInfo.txt"), stamp);
+        }
     }
 }
 
