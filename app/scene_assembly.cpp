@@ -6,6 +6,7 @@
 #include "calendar/calendar_assembly.h"
 #include "device/safe_area_fitter.h"
 #include "device/share_app.h"
+#include "engine/scenefile/scene_cache.h"
 #include "device/simple_rotation_loading.h"
 #include "device/status_bar_changer_android.h"
 #include "engine/scene.h"
@@ -38,8 +39,10 @@ std::filesystem::path AssetsDir() {
 Result<std::unique_ptr<SceneAssembly>> SceneAssembly::Assemble(Scene& scene, const Settings& settings,
                                                                const std::filesystem::path& assetsDir, HttpClient* http,
                                                                MediaService* media) {
-    // Each scene file is parsed once; later starts read its parsed form from the cache folder.
-    const std::filesystem::path parsedForms = settings.cacheDir.empty() ? std::filesystem::path() : settings.cacheDir / "scenes";
+    // The build parsed the scene files already; a file changed since is parsed once and its form
+    // kept in the cache folder for later starts.
+    const scenefile::ParsedForms parsedForms{ZEKO_DEFAULT_SCENE_FORMS_DIR,
+                                             settings.cacheDir.empty() ? std::filesystem::path() : settings.cacheDir / "scenes"};
     auto loaded = LoadSceneFile(scene, assetsDir / kMainScene, nullptr, parsedForms);
     if (!loaded) return Error{"the scene files have problems:\n" + loaded.error()};
     std::unique_ptr<SceneAssembly> assembly(new SceneAssembly());

@@ -44,6 +44,12 @@ public:
     virtual ~ImageCodec() = default;
     virtual Result<std::shared_ptr<Texture>> Decode(const std::vector<std::uint8_t>& bytes, std::string source) = 0;
     virtual Result<std::shared_ptr<Texture>> DecodeFile(const std::string& path) = 0;
+    // The file's picture scaled to exactly width × height, as a renderer scales it when it draws
+    // it at that size. A codec without a scaler decodes it at its own size.
+    virtual Result<std::shared_ptr<Texture>> DecodeFileAtSize(const std::string& path, int width, int height) {
+        (void)width, (void)height;
+        return DecodeFile(path);
+    }
     virtual Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture) = 0;
 };
 

@@ -21,12 +21,19 @@ struct Texture {
     bool opaque = false;             // known to be fully opaque (a plain film's frames), so nothing checks the pixels
     std::uint64_t version = 0;       // bumped whenever the pixels change, so renderers re-upload
     std::string source;              // where it came from: a built-in name or an address
+    // A copy decoded smaller than the picture it stands for keeps that picture's size here, the
+    // size its sprites' rectangles count in, so layouts that read them do not change (0: width × height).
+    int unitWidth = 0, unitHeight = 0;
+    // The whole-pixel size a renderer last drew these pixels at, and a count of its frames that
+    // drew them (main thread only): a loader decodes a content picture again at that size.
+    mutable int drawnWidth = 0, drawnHeight = 0;
+    mutable std::uint64_t drawnFrame = 0;
     static std::shared_ptr<Texture> Create(int width, int height, std::string source = {});
 };
 
 struct Sprite {
     std::shared_ptr<const Texture> texture;
-    Rect rect;                 // in texture pixels, origin bottom left
+    Rect rect;                 // in texture pixels (or its units, see Texture::unitWidth), origin bottom left
     Vec2 pivot{0.5f, 0.5f};
     std::string name;          // the built-in picture's name or the address it was loaded from
     bool builtin = false;      // built-in vector pictures are redrawn crisp at their drawn size

@@ -9,6 +9,7 @@
 #include "engine/services.h"
 #include "engine/texture.h"
 #include "screens/modal_window.h"
+#include "screens/picture_loads.h"
 #include "screens/screen_helpers.h"
 #include "sync/prepare_target_features.h"
 
@@ -43,9 +44,11 @@ void HomePageSwiper::BuildPages() {
         const std::string& file = Field(record, 2);
         SliderHomePicture = StartImageLoader("file://" + urlTargetPathRoot + file);
         std::shared_ptr<Sprite> picture;
-        if (CheckRelativePath(file) && FileExists(urlTargetPathRoot + file))
-            if (auto texture = SliderHomePicture->texture(codec))
-                picture = Sprite::FromTexture(texture, SliderHomePicture->address(), {0, 0});
+        if (CheckRelativePath(file) && FileExists(urlTargetPathRoot + file) && SliderHomePicture->texture(codec)) {
+            // Kept at the size it is drawn at once the layout has settled.
+            picture = SliderHomePicture->MakeSprite({0, 0});
+            if (ObjMW) ObjMW->pictureLoads().Fit(SliderHomePicture);
+        }
         const std::string id = Field(record, 0);
         FillPage(n, std::move(picture), ObjMW ? ObjMW->imgFavoriteNotExists : nullptr, Field(record, 7),
                  [this, id] { CallOnTargetFound(id); });

@@ -1,5 +1,7 @@
 #include "screens/image_loader.h"
 
+#include <algorithm>
+
 #include "common/local_files.h"
 #include "engine/services.h"
 
@@ -33,7 +35,7 @@ std::shared_ptr<const Texture> ImageLoader::texture(ImageCodec* codec) {
         return nullptr;
     }
     (*decoded)->source = m_address;
-    Hold(*decoded);
+    HoldNatural(*decoded);
     return m_texture;
 }
 
@@ -56,8 +58,39 @@ bool ImageLoader::Finish(std::uint64_t generation, Result<std::shared_ptr<Textur
     }
     m_error.clear();
     (*outcome)->source = m_address;
-    Hold(*outcome, countedBytes);
+    HoldNatural(*outcome, countedBytes);
     return true;
+}
+
+std::shared_ptr<Sprite> ImageLoader::MakeSprite(Vec2 pivot) {
+    auto sprite = Sprite::FromTexture(m_texture, m_address, pivot);
+    sprite->rect = {0, 0, float(m_naturalWidth), float(m_naturalHeight)};
+    std::erase_if(m_sprites, [](const std::weak_ptr<Sprite>& s) { return s.expired(); });
+    m_sprites.push_back(sprite);
+    return sprite;
+}
+
+bool ImageLoader::HasSprites() const {
+    return std::any_of(m_sprites.begin(), m_sprites.end(), [](const std::weak_ptr<Sprite>& s) { return !s.expired(); });
+}
+
+void ImageLoader::HoldNatural(std::shared_ptr<const Texture> texture, std::int64_t countedBytes) {
+    if (texture) {
+        m_naturalWidth = texture->width;
+        m_naturalHeight = texture->height;
+    }
+    Hold(std::move(texture), countedBytes);
+}
+
+void ImageLoader::Refit(std::shared_ptr<Texture> copy) {
+    copy->source = m_address;
+    if (copy->width != m_naturalWidth || copy->height != m_naturalHeight) {
+        copy->unitWidth = m_naturalWidth;
+        copy->unitHeight = m_naturalHeight;
+    }
+    for (const std::weak_ptr<Sprite>& weak : m_sprites)
+        if (auto sprite = weak.lock(); sprite && sprite->texture == m_texture) sprite->texture = copy;
+    Hold(std::move(copy));
 }
 
 std::int64_t PictureBytes(const Texture& texture) { return std::int64_t(texture.width) * texture.height * 4; }

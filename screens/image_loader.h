@@ -8,12 +8,18 @@
 // first), and the decoded picture arrives on the main thread in a later frame (done() turns
 // true). Release drops the pixels again once nothing shows them.
 //
+// A list's picture is kept at the size it is drawn at (PictureLoads::Fit): once the renderer has
+// drawn it smaller than its own size, a worker decodes it again at that size, and the sprites
+// made with MakeSprite take the smaller copy, so the full-size pixels go; drawn larger again, it
+// is decoded larger again (at most at its own size), so it stays crisp at its drawn size.
+//
 // Every member is used on the main thread only; the workers see nothing but a weak pointer and
 // the path, so a loader can be dropped while its picture still decodes.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/result.h"
 #include "engine/texture.h"
@@ -60,6 +66,15 @@ public:
     // its error: its file does not change while the tables stand.
     void Release();
 
+    // A sprite of the whole picture (which must have been loaded); it follows the picture when
+    // PictureLoads::Fit decodes it at its drawn size.
+    std::shared_ptr<Sprite> MakeSprite(Vec2 pivot);
+    // A sprite MakeSprite made is still in use.
+    bool HasSprites() const;
+    // The picture's own size, also once the copy held is a smaller one; 0 × 0 before a load.
+    int naturalWidth() const { return m_naturalWidth; }
+    int naturalHeight() const { return m_naturalHeight; }
+
 private:
     // PictureLoads starts the load (PictureLoads::Start) and finishes it on the main thread.
     friend class PictureLoads;
@@ -67,6 +82,10 @@ private:
     // loader takes them over. False when the outcome is stale (the caller then takes them back).
     bool Finish(std::uint64_t generation, Result<std::shared_ptr<Texture>> outcome, std::int64_t countedBytes = 0);
     void Hold(std::shared_ptr<const Texture> texture, std::int64_t countedBytes = 0);
+    // The picture at its own size has arrived: its size is the natural one.
+    void HoldNatural(std::shared_ptr<const Texture> texture, std::int64_t countedBytes = 0);
+    // A copy at another size of the picture held, for the loader and its sprites.
+    void Refit(std::shared_ptr<Texture> copy);
 
     std::string m_address;
     std::shared_ptr<const Texture> m_texture;
@@ -81,6 +100,8 @@ private:
     // Set when the load in flight is no longer wanted, so a worker skips it instead of decoding.
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     std::int64_t m_bytes = 0;
+    int m_naturalWidth = 0, m_naturalHeight = 0;
+    std::vector<std::weak_ptr<Sprite>> m_sprites;
 };
 
 using ImageLoaderPtr = std::shared_ptr<ImageLoader>;

@@ -652,8 +652,11 @@ private:
     WindowedListShape ListShape() const;
     ImageCodec* Codec() const;
     // The loader's picture in the image, or the placeholder when its file is missing; returns the
-    // aspect ratio (width / height) of what is shown.
-    float ShowPicture(Image* image, const ImageLoaderPtr& loader);
+    // aspect ratio (width / height) of what is shown. A list's tile keeps its picture at the size
+    // it is drawn at (PictureLoads::Fit); the viewer's panels change their sizes as they fit, so
+    // theirs stay whole.
+    enum class PictureSize { Whole, Drawn };
+    float ShowPicture(Image* image, const ImageLoaderPtr& loader, PictureSize size = PictureSize::Whole);
 
     // The viewer's pieces (screens/viewer/).
     void BindViewer(Element& root);

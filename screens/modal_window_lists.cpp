@@ -14,6 +14,7 @@
 #include "screens/description_text.h"
 #include "screens/list_tiles.h"
 #include "screens/modal_window.h"
+#include "screens/picture_loads.h"
 #include "screens/screen_helpers.h"
 #include "screens/video_player_control.h"
 #include "sync/prepare_target_features.h"
@@ -70,11 +71,15 @@ WindowedListShape ModalWindow::ListShape() const {
     return {FrameDimensionNum, ConstYCategorysPosition, 23};
 }
 
-float ModalWindow::ShowPicture(Image* image, const ImageLoaderPtr& loader) {
+float ModalWindow::ShowPicture(Image* image, const ImageLoaderPtr& loader, PictureSize size) {
     std::shared_ptr<const Texture> texture = loader ? loader->texture(Codec()) : nullptr;
     if (texture) {
-        if (image) image->sprite = Sprite::FromTexture(texture, loader->address(), Vec2{0, 0});
-        return texture->height > 0 ? float(texture->width) / float(texture->height) : 1;
+        if (image) {
+            image->sprite = loader->MakeSprite(Vec2{0, 0});
+            if (size == PictureSize::Drawn) pictureLoads().Fit(loader);
+        }
+        // The picture's own proportions: the copy held may be one decoded at its drawn size.
+        return loader->naturalHeight() > 0 ? float(loader->naturalWidth()) / float(loader->naturalHeight()) : 1;
     }
     if (loader && loader->error() != ImageLoader::kNotFound) LogError("picture " + loader->address() + ": " + loader->error());
     if (image) image->sprite = imgFavoriteNotExists;
@@ -133,7 +138,7 @@ void ModalWindow::CreateCategoryTargetList() {
             thumbnail->strCategoryID = id;
             Log("do we have strCategoryIDTextObj: " + id);
             const bool exists = confined && FileExists(folder + Field(record, 2));
-            const float aspect = ShowPicture(thumbnail->CategoryImage, exists ? loader : nullptr);
+            const float aspect = ShowPicture(thumbnail->CategoryImage, exists ? loader : nullptr, PictureSize::Drawn);
             if (thumbnail->ARFCategoryTargetThumbnail) thumbnail->ARFCategoryTargetThumbnail->aspectRatio = aspect;
             strCategoryIDTextObjBackButton = id;
             strPathDATBackButton = descriptionPath;
@@ -173,7 +178,7 @@ void ModalWindow::BuildRouteTiles(bool rememberRouteId) {
         if (thumbnail->RouteTargetThumbnailTitle) thumbnail->RouteTargetThumbnailTitle->text = Field(record, 7);
         thumbnail->strRouteID = id;
         const bool exists = confined && FileExists(folder + Field(record, 2));
-        const float aspect = ShowPicture(thumbnail->RouteImage, exists ? loader : nullptr);
+        const float aspect = ShowPicture(thumbnail->RouteImage, exists ? loader : nullptr, PictureSize::Drawn);
         if (thumbnail->ARFRouteTargetThumbnail) thumbnail->ARFRouteTargetThumbnail->aspectRatio = aspect;
         strPathDATBackButton = descriptionPath;
         RouteTargetThumbnailTextObjBackButton = thumbnail->RouteTargetThumbnailTitle;

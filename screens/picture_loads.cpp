@@ -152,16 +152,18 @@ void PictureLoads::Work() {
             }
             ++m_running;
         }
+        const bool fit = job.width > 0;
         Result<std::shared_ptr<Texture>> result = Error{ImageLoader::kNotFound};
         if (!FileExists(job.path)) result = Error{ImageLoader::kNotFound};
         else if (!m_codec) result = Error{"no picture decoder in this scene"};
+        else if (fit) result = m_codec->DecodeFileAtSize(job.path, job.width, job.height);
         else result = m_codec->DecodeFile(job.path);
         // Counted at once, so the next background job sees the budget this picture takes.
-        const std::int64_t bytes = result ? PictureBytes(**result) : 0;
+        const std::int64_t bytes = result && !fit ? PictureBytes(**result) : 0;
         if (bytes) m_heldBytes->fetch_add(bytes);
         {
             std::lock_guard lock(m_mutex);
-            m_outcomes.push_back({std::move(job.loader), job.generation, std::move(result), bytes});
+            m_outcomes.push_back({std::move(job.loader), job.generation, std::move(result), bytes, fit});
             --m_running;
         }
         m_idle.notify_all();
@@ -180,10 +182,75 @@ void PictureLoads::Pump() {
     // Pictures released since the last frame may have made room for the background queue.
     if (wake) m_wake.notify_all();
     for (Outcome& outcome : outcomes) {
+        if (outcome.fit) {
+            FinishFit(outcome);
+            continue;
+        }
         ImageLoaderPtr loader = outcome.loader.lock();
         const bool taken = loader && loader->Finish(outcome.generation, std::move(outcome.result), outcome.bytes);
         if (!taken && outcome.bytes) m_heldBytes->fetch_sub(outcome.bytes);
     }
+    PumpFits();
+}
+
+void PictureLoads::Fit(const ImageLoaderPtr& loader) {
+    if (!loader || !loader->IsLocal()) return;
+    for (const Fitting& f : m_fits)
+        if (f.loader == loader) return;
+    m_fits.push_back({loader});
+}
+
+void PictureLoads::PumpFits() {
+    for (std::size_t i = 0; i < m_fits.size();) {
+        Fitting& f = m_fits[i];
+        const ImageLoaderPtr& loader = f.loader;
+        // Kept while a sprite it made is shown; a list rebuilt has made new ones.
+        if (!loader->HasSprites()) {
+            if (!f.decoding) m_fits.erase(m_fits.begin() + std::ptrdiff_t(i));
+            else ++i;
+            continue;
+        }
+        ++i;
+        const std::shared_ptr<const Texture>& held = loader->picture();
+        if (f.decoding || !held || held->drawnFrame == f.seenFrame) continue;
+        f.seenFrame = held->drawnFrame;
+        // Never beyond its own size: a picture drawn larger is scaled up by the renderer, as before.
+        int width = held->drawnWidth, height = held->drawnHeight;
+        if (width >= loader->naturalWidth() || height >= loader->naturalHeight())
+            width = loader->naturalWidth(), height = loader->naturalHeight();
+        // Two draws in a row at one size: a tile's first draw may come before its layout has
+        // settled, and a size that changes every frame (an animation) is not worth a decode.
+        f.draws = width == f.width && height == f.height ? f.draws + 1 : 1;
+        f.width = width;
+        f.height = height;
+        if (width <= 0 || height <= 0 || f.draws < 2 || (width == held->width && height == held->height)) continue;
+        f.decoding = true;
+        Enqueue({loader, loader->m_generation, loader->LocalPath(), nullptr, width, height}, LoadPriority::Foreground);
+    }
+}
+
+void PictureLoads::FinishFit(Outcome& outcome) {
+    ImageLoaderPtr loader = outcome.loader.lock();
+    auto fitting = std::find_if(m_fits.begin(), m_fits.end(), [&](const Fitting& f) { return f.loader == loader; });
+    if (!loader || fitting == m_fits.end()) return;
+    fitting->decoding = false;
+    // Released or loaded anew since: the copy is of a picture no longer held.
+    if (outcome.generation != loader->m_generation || !loader->picture()) return;
+    if (!outcome.result) {
+        LogError("picture " + loader->address() + " at its drawn size: " + outcome.result.error());
+        m_fits.erase(fitting);
+        return;
+    }
+    std::shared_ptr<Texture>& copy = *outcome.result;
+    // A codec that cannot scale gives the picture at its own size; that one is not asked again.
+    if (copy->width != fitting->width || copy->height != fitting->height) {
+        m_fits.erase(fitting);
+        if (copy->width != loader->naturalWidth() || copy->height != loader->naturalHeight()) return;
+    }
+    // The full-size pixels go on a worker, as a large picture's pages take a while to give back.
+    std::shared_ptr<const void> previous = loader->picture();
+    loader->Refit(std::move(copy));
+    Dispose(std::move(previous));
 }
 
 void PictureLoads::PumpFetches() {

@@ -4,6 +4,11 @@
 // The main thread starts loads and, once a frame, takes the finished ones (Pump), so a decoded
 // picture reaches its loader — and the renderer, which uploads it — on the main thread only.
 //
+// Pictures of the lists are kept at the size they are drawn at (Fit): the renderer notes the size
+// it draws a picture at on its texture, and a picture drawn twice in a row at another size than
+// the copy held is decoded again at that size by a worker (see ImageLoader). Headless frames are
+// drawn only for screenshots, so there it takes two screenshots.
+//
 // Foreground loads (the open target's pictures) go first. Background loads (every picture of the
 // media tables, started when they are built) run only while the decoded pictures held stay below
 // a memory budget, so a large room cannot fill the memory with pictures nobody has opened.
@@ -44,7 +49,10 @@ public:
     // foreground is moved ahead), or an address that names no picture (the "0" of the tables).
     void Start(const ImageLoaderPtr& loader, LoadPriority priority);
     void StartAll(const std::vector<ImageLoaderPtr>& loaders, LoadPriority priority);
-    // Main thread, once a frame: finishes the loaders whose decode or fetch ended.
+    // Keeps the loader's picture at the size it is drawn at while a sprite it made is shown.
+    void Fit(const ImageLoaderPtr& loader);
+    // Main thread, once a frame: finishes the loaders whose decode or fetch ended, and starts the
+    // decodes of pictures drawn at another size.
     void Pump();
 
     // Lets a worker drop the last reference to a picture: freeing the pixels of a large picture
@@ -66,12 +74,24 @@ private:
         std::uint64_t generation = 0;
         std::string path;
         std::shared_ptr<std::atomic<bool>> cancelled;
+        int width = 0, height = 0;  // a fit: the size to decode at
     };
     struct Outcome {
         std::weak_ptr<ImageLoader> loader;
         std::uint64_t generation = 0;
         Result<std::shared_ptr<Texture>> result;
         std::int64_t bytes = 0;  // already in the held count
+        bool fit = false;
+    };
+    // A loader kept at its drawn size (held here while its sprites are shown, as a list may keep
+    // only the sprites): the renderer's frame seen last, the size drawn at then (clamped to the
+    // picture's own) and how many draws in a row had it, and the decode under way.
+    struct Fitting {
+        ImageLoaderPtr loader;
+        std::uint64_t seenFrame = 0;
+        int width = 0, height = 0;
+        int draws = 0;
+        bool decoding = false;
     };
     struct Fetch {
         std::weak_ptr<ImageLoader> loader;
@@ -85,6 +105,8 @@ private:
     void Work();
     bool MayTakeBackground() const;
     void PumpFetches();
+    void PumpFits();
+    void FinishFit(Outcome& outcome);
 
     ImageCodec* m_codec;
     HttpClient* m_http;
@@ -106,6 +128,7 @@ private:
     // Main thread only.
     std::vector<Fetch> m_fetches;
     std::set<std::string> m_fetched;  // addresses fetched in this run; their cache files are current
+    std::vector<Fitting> m_fits;
 };
 
 } // namespace zeko

@@ -28,6 +28,7 @@
 #include "sync/control_tables.h"
 #include "sync/design_app_client.h"
 #include "sync/design_records.h"
+#include "sync/store_flush.h"
 #include "sync/sync_requests.h"
 #include "sync/sync_settings.h"
 
@@ -227,6 +228,8 @@ public:
     int RequestsInFlight() const { return m_requests.InFlight(); }
     // The room texts of the current full run have been stored.
     bool roomTextsStored() const { return m_roomTextsStored; }
+    // The flush that makes a run's writes durable; tests give a slow or failing one.
+    void SetStoreFlush(StoreFlush::Flush flush) { m_flush.SetFlush(std::move(flush)); }
 
 private:
     // Start-up.
@@ -269,14 +272,22 @@ private:
     bool DesignPicturesStored(const char* design) const;
     // The run's state of the store: reset by every chain that enters a room.
     void ResetRunState();
-    // Once a run: everything written so far goes to disk (one syncfs of the store's file system),
-    // before the store is marked complete or a stamp advanced.
-    void MakeStoreDurable();
+    // Once a run: everything written so far goes to disk (one syncfs of the store's file system,
+    // on the flush's thread), before the store is marked complete or a stamp advanced. True once
+    // that flush has ended; the first call starts it.
+    bool StoreDurable();
+    Task<> MakeStoreDurable();
     // The content stamp of a target control answer, and an update run's design stamp; see there.
     void WriteContentStamp(const std::string& stamp);
     void WritePendingDesignStamp();
-    // A full run's end, before ReadyTargets lets the main screen mark the store complete.
-    void CompleteFullRunStore();
+    // A full run's end, before ReadyTargets lets the main screen mark the store complete; true
+    // once the store is durable.
+    bool CompleteFullRunStore();
+    // A retry once the files are complete but before ReadyTargets: the flush is made (or waited
+    // for) and ReadyTargets set at once, as the flush on the main thread did in the frame after
+    // the files were complete; otherwise the old chain's completion could come after the new
+    // chain has begun a full run, and mark a store it is emptying.
+    void FinishCompletedStore();
     // Logs a failed request; the handler then does what the failure table says.
     void LogFailure(const char* request, const HttpTransfer& transfer) const;
     std::string DesignFolder() const;
@@ -298,6 +309,8 @@ private:
     bool m_askedWholeDesign = false;
     std::optional<std::string> m_pendingDesignStamp;
     bool m_storeDurable = false;
+    bool m_fullRunEnded = false;
+    StoreFlush m_flush;
     // This run wrote content, texts or design pictures, or removed files: there is something to
     // make durable (an update run that changed nothing costs no flush of the disk).
     bool m_storeChanged = false;

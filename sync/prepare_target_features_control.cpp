@@ -23,6 +23,8 @@ Task<> PrepareTargetFeatures::TargetControlWWW() {
         NoInternetPanelFunc();
     } else {
         if (auto made = CreateFolders(urlTargetPath); !made) LogError(made.error());
+        // The answer's stamp advances an update run's store: what the run fetched goes to disk first.
+        if (boolFlagUPDATE) co_await MakeStoreDurable();
         const std::string body = AnswerText(*answer);
         bool first = true;
         RefusalLog refused("target control");
@@ -44,7 +46,6 @@ Task<> PrepareTargetFeatures::TargetControlWWW() {
             if (auto written = WriteFileAtomic(lineFile, TargetControlFileLine(record)); !written) LogError(written.error());
         }
         if (boolFlagUPDATE) {
-            MakeStoreDurable();
             WritePendingDesignStamp();
             StartTask(ContentControlWWW());
         } else {
@@ -64,14 +65,12 @@ void PrepareTargetFeatures::WriteContentStamp(const std::string& stamp) {
     const std::string stampFile = urlTargetPath + "TimeStampInfo.txt";
     // A full run's stamp needs nothing yet: until the main screen writes the version, the next
     // start is a full run again, and the store is made durable before that (the per-frame step).
-    // An update run advances the stamp of a store marked complete: what it fetched goes to disk
-    // first, and a file it could not store keeps the old stamp, which lists that file again.
-    if (boolFlagUPDATE) {
-        MakeStoreDurable();
-        if (m_filesNotStored) {
-            LogError("content stamp kept at " + strTimeStampNEWUPDATE + ": files of this run could not be stored");
-            return;
-        }
+    // An update run advances the stamp of a store marked complete: what it fetched is on the disk
+    // by now (TargetControlWWW), and a file it could not store keeps the old stamp, which lists
+    // that file again.
+    if (boolFlagUPDATE && m_filesNotStored) {
+        LogError("content stamp kept at " + strTimeStampNEWUPDATE + ": files of this run could not be stored");
+        return;
     }
     if (auto written = WriteLineFile(stampFile, stamp); !written) LogError(written.error());
 }

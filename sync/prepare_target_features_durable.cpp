@@ -4,8 +4,8 @@
 // after which the main screen writes the version) or an update run advances a stamp, the store's
 // file system is synced once, which costs one flush instead of one per file (each download starts
 // its write-back when it is complete, so little is left for that flush). A run that wrote nothing
-// has nothing to make durable.
-#include <chrono>
+// has nothing to make durable. The flush runs on a thread of its own (StoreFlush), so frames keep
+// drawing; whatever it makes durable is marked only once it has ended.
 #include <utility>
 
 #include "common/local_files.h"
@@ -23,18 +23,25 @@ void PrepareTargetFeatures::ResetRunState() {
     m_pendingDesignStamp.reset();
     m_storeDurable = false;
     m_storeChanged = false;
+    m_fullRunEnded = false;
 }
 
-void PrepareTargetFeatures::MakeStoreDurable() {
-    if (m_storeDurable || !m_storeChanged) return;
-    m_storeDurable = true;
-    const auto start = std::chrono::steady_clock::now();
-    if (auto synced = SyncFileSystemOf(urlTargetPathRootInfo); !synced) {
-        LogError(synced.error());
-        return;
+bool PrepareTargetFeatures::StoreDurable() {
+    // A flush under way, also one of a chain a retry has stopped, ends before the next starts.
+    if (!m_flush.Finished()) return false;
+    if (auto outcome = m_flush.Take()) {
+        if (!outcome->result) LogError(outcome->result.error());
+        else Log("store made durable in " + std::to_string(outcome->took.count()) + " ms");
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    Log("store made durable in " + std::to_string(ms) + " ms");
+    if (m_storeDurable || !m_storeChanged) return true;
+    m_storeDurable = true;
+    m_flush.Start(urlTargetPathRootInfo);
+    return StoreDurable();
+}
+
+Task<> PrepareTargetFeatures::MakeStoreDurable() {
+    // Resumed in the pass that sees the flush end, as a finished transfer is, not a frame later.
+    if (!StoreDurable()) co_await WaitCondition{[this] { return StoreDurable(); }, true};
 }
 
 void PrepareTargetFeatures::WritePendingDesignStamp() {
@@ -46,14 +53,22 @@ void PrepareTargetFeatures::WritePendingDesignStamp() {
     if (auto written = WriteLineFile(stampFile, stamp); !written) LogError(written.error());
 }
 
-void PrepareTargetFeatures::CompleteFullRunStore() {
-    if (!boolFlagUPDATE && m_filesNotStored) {
+bool PrepareTargetFeatures::CompleteFullRunStore() {
+    if (!m_fullRunEnded && !boolFlagUPDATE && m_filesNotStored) {
         // The stamp of this run's target control lies past files that are not in the store; "0"
         // makes the next update run list every file again, those among them.
         LogError("files of this full run could not be stored; the next update run asks for every file");
         if (auto written = WriteLineFile(urlTargetPath + "TimeStampInfo.txt", "0"); !written) LogError(written.error());
     }
-    MakeStoreDurable();
+    m_fullRunEnded = true;
+    return StoreDurable();
+}
+
+void PrepareTargetFeatures::FinishCompletedStore() {
+    if (!ReadyFiles || ReadyTargets) return;
+    // Started here when no frame has started it yet, and waited for.
+    while (!CompleteFullRunStore()) m_flush.Wait();
+    BuildTargetsListAndSetReady();
 }
 
 } // namespace zeko

@@ -159,7 +159,7 @@ void PrepareTargetFeatures::Update() {
 }
 
 void PrepareTargetFeatures::BuildTargetsListAndSetReady() {
-    CompleteFullRunStore();
+    if (!CompleteFullRunStore()) return;  // the flush is under way; a later frame goes on
     const std::string favourites = urlTargetPathRootInfo + "MyFavorites.txt";
     if (!FileExists(favourites)) WriteControl(favourites, WriteFileAtomic(favourites, ""));
     const std::string webControl = urlTargetPathRootInfo + "WebControl.txt";
@@ -171,6 +171,7 @@ void PrepareTargetFeatures::BuildTargetsListAndSetReady() {
 }
 
 void PrepareTargetFeatures::StopSync() {
+    FinishCompletedStore();
     m_requests.CancelAll();
     StopAllTasks();
 }

@@ -7,9 +7,12 @@
 //   3. the demo's update run (nothing changed) from launch to the home screen ready, against the same;
 //   4. a window start under a display (an Xvfb of its own when none is set) to the end of the first
 //      frame, exit included, against --version under the same display;
-//   5. the resident memory of the headless app idle on the demo's home screen after drawing it.
+//   5. the memory (resident and proportional set) of the headless app idle on the demo's drawn
+//      home screen, with the demo's server in the process and alone against a `zeko-server` on
+//      loopback (the server's memory is not the app's), against the app idle offline on an empty screen.
 // `--compare OTHER_ZEKO_GUIDE` runs every figure for another build too, to compare two versions.
 // Usage: zeko-startup-bench [--rounds N] [--work DIR] [--guide PATH] [--compare PATH]
+//                           [--server ZEKO_SERVER] [--content DEMO_CONTENT]
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -45,6 +48,8 @@ struct Options {
     std::string work = "/tmp/zeko-startup-bench";
     std::string guide = ZEKO_GUIDE_BINARY;
     std::string compare;
+    std::string server = ZEKO_SERVER_BINARY;
+    std::string content = ZEKO_DEMO_CONTENT;
 };
 
 Options Parse(int argc, char** argv) {
@@ -55,6 +60,8 @@ Options Parse(int argc, char** argv) {
         else if (flag == "--work") o.work = value;
         else if (flag == "--guide") o.guide = value;
         else if (flag == "--compare") o.compare = value;
+        else if (flag == "--server") o.server = value;
+        else if (flag == "--content") o.content = value;
         else {
             std::cerr << "zeko-startup-bench: unknown flag " << flag << "\n";
             std::exit(2);
@@ -101,20 +108,29 @@ std::optional<double> TimeToAnyExit(const std::vector<std::string>& argv) {
     return Ms(Clock::now() - start);
 }
 
-long ResidentKib(pid_t pid) {
-    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (!f) return 0;
+struct Memory {
+    double rss = 0, pss = 0;  // MiB
+};
+
+// Resident and proportional set of a process (PSS shares the library pages with the processes
+// that map them too), from /proc/PID/smaps_rollup.
+Memory MemoryOf(pid_t pid) {
+    Memory m;
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/smaps_rollup").c_str(), "r");
+    if (!f) return m;
     char line[256];
     long kib = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "Rss: %ld kB", &kib) == 1) m.rss = double(kib) / 1024;
+        else if (std::sscanf(line, "Pss: %ld kB", &kib) == 1) m.pss = double(kib) / 1024;
+    }
     std::fclose(f);
-    return kib;
+    return m;
 }
 
-// The app's resident memory in MiB while it idles after drawing the home screen: the largest
-// sample between half a second and a second and a half after the screenshot appears.
-std::optional<double> IdleMebibytes(const std::vector<std::string>& argv, const fs::path& shot) {
+// The app's memory while it idles after drawing its screen: the largest sample between half a
+// second and a second and a half after the screenshot appears.
+std::optional<Memory> IdleMemory(const std::vector<std::string>& argv, const fs::path& shot) {
     fs::remove(shot);
     pid_t pid = Spawn(argv);
     if (pid < 0) return std::nullopt;
@@ -122,15 +138,19 @@ std::optional<double> IdleMebibytes(const std::vector<std::string>& argv, const 
     while (!fs::exists(shot) && Clock::now() < limit && waitpid(pid, nullptr, WNOHANG) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const auto drawn = Clock::now();
-    long largest = 0;
+    Memory largest;
     while (Clock::now() < drawn + std::chrono::milliseconds(1500) && waitpid(pid, nullptr, WNOHANG) == 0) {
-        if (Clock::now() > drawn + std::chrono::milliseconds(500)) largest = std::max(largest, ResidentKib(pid));
+        if (Clock::now() > drawn + std::chrono::milliseconds(500)) {
+            const Memory now = MemoryOf(pid);
+            largest.rss = std::max(largest.rss, now.rss);
+            largest.pss = std::max(largest.pss, now.pss);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    if (largest == 0) return std::nullopt;
-    return double(largest) / 1024;
+    if (largest.rss == 0) return std::nullopt;
+    return largest;
 }
 
 // An X display for the window figure: the one set, else an Xvfb of our own for the run.
@@ -259,16 +279,68 @@ void Print(const Series& s, const Series* baseline) {
     std::cout << line << "\n";
 }
 
-void PrintMemory(const Series& s) {
+void PrintMemory(const Series& s, const Series* baseline) {
     char line[256];
     if (s.values.empty()) {
         std::snprintf(line, sizeof line, "  %-58s   failed (%d)", s.name.c_str(), s.failures);
     } else {
         auto [low, high] = std::minmax_element(s.values.begin(), s.values.end());
-        std::snprintf(line, sizeof line, "  %-58s %8.1f MiB [%.1f .. %.1f]", s.name.c_str(), s.Median(), *low, *high);
+        int n = std::snprintf(line, sizeof line, "  %-58s %8.1f MiB [%.1f .. %.1f]", s.name.c_str(), s.Median(), *low, *high);
+        if (baseline && baseline->Median() > 0)
+            n += std::snprintf(line + n, sizeof line - n, "  %.2fx %s", s.Median() / baseline->Median(), baseline->name.c_str());
+        if (s.failures) std::snprintf(line + n, sizeof line - n, "  (%d failed)", s.failures);
     }
     std::cout << line << "\n";
 }
+
+// Resident and proportional figures of one way to idle, as two series.
+struct MemorySeries {
+    Series rss, pss;
+    void Add(std::optional<Memory> m) {
+        rss.Add(m ? std::optional<double>(m->rss) : std::nullopt);
+        pss.Add(m ? std::optional<double>(m->pss) : std::nullopt);
+    }
+};
+
+// The reference server on a free loopback port with the demo content, for the app alone.
+class ContentServer {
+public:
+    ContentServer(const std::string& binary, const std::string& content) {
+        {
+            LoopbackSocket probe(false);
+            m_port = probe.port;
+        }
+        m_pid = Spawn({binary, "serve", "--content", content, "--port", std::to_string(m_port), "--index", ":memory:", "--quiet"});
+        const auto limit = Clock::now() + std::chrono::seconds(20);
+        while (m_pid > 0 && Clock::now() < limit && waitpid(m_pid, nullptr, WNOHANG) == 0) {
+            int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(std::uint16_t(m_port));
+            const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+            if (up) {
+                m_up = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~ContentServer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool up() const { return m_up; }
+    std::string host() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    pid_t m_pid = -1;
+    int m_port = 0;
+    bool m_up = false;
+};
 
 std::vector<std::string> GuideArgs(const std::string& guide, const fs::path& dir, std::vector<std::string> more) {
     std::vector<std::string> args{guide, "--headless", "--data-dir", (dir / "data").string(), "--cache-dir", (dir / "cache").string()};
@@ -294,8 +366,11 @@ int main(int argc, char** argv) {
         return what + (guides.size() > 1 ? (g == 0 ? " (this build)" : " (compared build)") : "");
     };
     Series curl{"curl: launch to the request on the wire", {}};
-    std::vector<Series> firstWarm, firstCold, offline, update, version, window, memory;
+    std::vector<Series> firstWarm, firstCold, offline, update, version, window;
+    std::vector<MemorySeries> memoryDemo, memoryAlone, memoryEmpty;
     Display display;
+    ContentServer contentServer(o.server, o.content);
+    if (!contentServer.up()) std::cerr << "zeko-startup-bench: " << o.server << " did not start; the app alone is not measured\n";
     for (std::size_t g = 0; g < guides.size(); ++g) {
         firstWarm.push_back({label(g, "app: launch to the first request, cache kept"), {}});
         firstCold.push_back({label(g, "app: launch to the first request, empty cache"), {}});
@@ -303,7 +378,12 @@ int main(int argc, char** argv) {
         update.push_back({label(g, "app: demo update run, launch to ready"), {}});
         version.push_back({label(g, "app: --version (the process alone)"), {}});
         window.push_back({label(g, "app: window start to the end of the first frame"), {}});
-        memory.push_back({label(g, "app: resident MiB, idle on the drawn home screen"), {}});
+        memoryDemo.push_back({{label(g, "app, demo server inside: RSS idle on home"), {}},
+                              {label(g, "app, demo server inside: PSS idle on home"), {}}});
+        memoryAlone.push_back({{label(g, "app alone, server on loopback: RSS on home"), {}},
+                               {label(g, "app alone, server on loopback: PSS on home"), {}}});
+        memoryEmpty.push_back({{label(g, "app offline, empty screen: RSS idle"), {}},
+                               {label(g, "app offline, empty screen: PSS idle"), {}}});
         // The demo's store and the cache folder as a second start finds them.
         const fs::path dir = work / ("guide" + std::to_string(g));
         TimeToExit(GuideArgs(guides[g], dir / "demo", {"--demo", "--simulated-clock", "--until", "ready", "--screenshot",
@@ -312,6 +392,9 @@ int main(int argc, char** argv) {
                                                            refused, "--screenshot", (dir / "offline.png").string()}));
         TimeToFirstRequest(listener, GuideArgs(guides[g], dir / "first", {"--scheme", "http://", "--host", listening, "--simulated-clock",
                                                                          "--until", "idle"}));
+        if (contentServer.up())
+            TimeToExit(GuideArgs(guides[g], dir / "alone", {"--scheme", "http://", "--host", contentServer.host(), "--simulated-clock",
+                                                            "--until", "ready"}));
     }
 
     std::cout << "zeko-startup-bench: " << o.rounds << " alternating rounds\n";
@@ -331,10 +414,17 @@ int main(int argc, char** argv) {
                 window[g].Add(TimeToAnyExit({guides[g], "--data-dir", (dir / "window" / "data").string(), "--cache-dir",
                                              (dir / "window" / "cache").string(), "--scheme", "http://", "--host", refused,
                                              "--max-seconds", "0.001"}));
-            const fs::path shot = dir / "idle-home.png";
+            const fs::path shot = dir / "idle.png";
             const fs::path script = dir / "idle.script";
             std::ofstream(script) << "screenshot " << shot.string() << "\nwait 3\n";
-            memory[g].Add(IdleMebibytes(GuideArgs(guides[g], dir / "demo", {"--demo", "--until", "ready", "--script", script.string()}), shot));
+            memoryDemo[g].Add(IdleMemory(GuideArgs(guides[g], dir / "demo", {"--demo", "--until", "ready", "--script", script.string()}), shot));
+            if (contentServer.up())
+                memoryAlone[g].Add(IdleMemory(GuideArgs(guides[g], dir / "alone", {"--scheme", "http://", "--host", contentServer.host(), "--until",
+                                                                                    "ready", "--script", script.string()}),
+                                              shot));
+            memoryEmpty[g].Add(IdleMemory(GuideArgs(guides[g], dir / "offline", {"--scheme", "http://", "--host", refused, "--until",
+                                                                                  "idle", "--script", script.string()}),
+                                          shot));
         }
     }
 
@@ -353,11 +443,22 @@ int main(int argc, char** argv) {
     std::cout << "Window start under the display " << (display.name().empty() ? "(none: skipped)" : display.name())
               << " (target: the first frame within 150 ms)\n";
     for (std::size_t g = 0; g < guides.size() && !display.name().empty(); ++g) Print(window[g], &version[g]);
-    std::cout << "Memory (target: at most 40 MiB)\n";
-    for (std::size_t g = 0; g < guides.size(); ++g) PrintMemory(memory[g]);
+    std::cout << "Memory, idle after drawing the screen (target: the app on the demo's home screen at most 40 MiB)\n";
+    for (std::size_t g = 0; g < guides.size(); ++g) {
+        PrintMemory(memoryEmpty[g].rss, nullptr);
+        PrintMemory(memoryEmpty[g].pss, nullptr);
+        PrintMemory(memoryDemo[g].rss, &memoryEmpty[g].rss);
+        PrintMemory(memoryDemo[g].pss, &memoryEmpty[g].pss);
+        PrintMemory(memoryAlone[g].rss, &memoryEmpty[g].rss);
+        PrintMemory(memoryAlone[g].pss, &memoryEmpty[g].pss);
+    }
     if (guides.size() > 1) {
         std::cout << "This build against the compared one\n";
         for (auto* s : {&firstWarm, &firstCold, &offline, &update, &window}) Print((*s)[0], &(*s)[1]);
+        for (auto* m : {&memoryDemo, &memoryAlone, &memoryEmpty}) {
+            PrintMemory((*m)[0].rss, &(*m)[1].rss);
+            PrintMemory((*m)[0].pss, &(*m)[1].pss);
+        }
     }
     return 0;
 }

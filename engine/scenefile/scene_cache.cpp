@@ -35,7 +35,9 @@ struct Header {
     std::uint64_t formCheck;
 };
 
-std::optional<NodeTree> ReadCached(const std::filesystem::path& file, const std::string& text) {
+enum class OnDamage { Remove, Keep };
+
+std::optional<NodeTree> ReadCached(const std::filesystem::path& file, const std::string& text, OnDamage onDamage) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream all;
@@ -51,8 +53,9 @@ std::optional<NodeTree> ReadCached(const std::filesystem::path& file, const std:
         tree = NodeTree::Read(form);
     if (!tree) {
         std::error_code ec;
-        std::filesystem::remove(file, ec);
-        Log("Scene files: dropped the damaged parsed form " + file.string() + "; parsing the file again");
+        if (onDamage == OnDamage::Remove) std::filesystem::remove(file, ec);
+        Log("Scene files: " + std::string(onDamage == OnDamage::Remove ? "dropped" : "passed over") +
+            " the damaged parsed form " + file.string() + "; parsing the file again");
     }
     return tree;
 }
@@ -108,15 +111,35 @@ std::filesystem::path CacheFileOf(const std::string& text, const std::filesystem
 }
 
 ParsedYaml ParseCached(const std::string& text, const std::filesystem::path& cacheFolder) {
-    if (cacheFolder.empty()) return ParseYaml(text);
-    const std::filesystem::path file = CacheFileOf(text, cacheFolder);
+    return ParseCached(text, ParsedForms{{}, cacheFolder});
+}
+
+ParsedYaml ParseCached(const std::string& text, const ParsedForms& forms) {
     std::error_code ec;
+    // The build's folder belongs to the build: a damaged form there is passed over, not removed.
+    if (!forms.built.empty()) {
+        const std::filesystem::path file = CacheFileOf(text, forms.built);
+        if (std::filesystem::exists(file, ec))
+            if (auto tree = ReadCached(file, text, OnDamage::Keep)) return ParsedYaml{std::move(tree), {}, 0};
+    }
+    if (forms.cache.empty()) return ParseYaml(text);
+    const std::filesystem::path file = CacheFileOf(text, forms.cache);
     if (std::filesystem::exists(file, ec)) {
-        if (auto tree = ReadCached(file, text)) return ParsedYaml{std::move(tree), {}, 0};
+        if (auto tree = ReadCached(file, text, OnDamage::Remove)) return ParsedYaml{std::move(tree), {}, 0};
     }
     ParsedYaml parsed = ParseYaml(text);
     if (parsed.tree) WriteCached(file, text, *parsed.tree);
     return parsed;
+}
+
+Result<void> WriteBuiltForm(const std::string& text, const std::filesystem::path& folder) {
+    ParsedYaml parsed = ParseYaml(text);
+    if (!parsed.tree) return Error{"line " + std::to_string(parsed.errorLine) + ": " + parsed.error};
+    const std::filesystem::path file = CacheFileOf(text, folder);
+    WriteCached(file, text, *parsed.tree);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return Error{"cannot write " + file.string()};
+    return {};
 }
 
 } // namespace zeko::scenefile

@@ -40,7 +40,7 @@ const SceneFile* SceneFileSet::LoadText(std::string_view yaml, std::string name,
 
 const SceneFile* SceneFileSet::Parse(const std::string& text, std::string name, std::filesystem::path dir,
                                      const std::filesystem::path& key) {
-    ParsedYaml parsed = key.empty() ? ParseYaml(text) : ParseCached(text, m_cacheFolder);
+    ParsedYaml parsed = key.empty() ? ParseYaml(text) : ParseCached(text, m_forms);
     if (!parsed.tree) {
         m_diagnostics.Add({name, parsed.errorLine, {}}, "not valid YAML: " + parsed.error);
         return nullptr;

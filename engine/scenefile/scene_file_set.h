@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scenefile/scene_cache.h"
 #include "engine/scenefile/scene_node.h"
 
 #include "engine/scenefile/diagnostics.h"
@@ -31,9 +32,9 @@ struct TemplateSpec {
 
 class SceneFileSet {
 public:
-    // Files read from disk keep their parsed form in `cacheFolder` (empty: parsed every time).
-    explicit SceneFileSet(Diagnostics& diagnostics, std::filesystem::path cacheFolder = {})
-        : m_diagnostics(diagnostics), m_cacheFolder(std::move(cacheFolder)) {}
+    // Files read from disk take their parsed form from `forms` (none: parsed every time).
+    explicit SceneFileSet(Diagnostics& diagnostics, ParsedForms forms = {})
+        : m_diagnostics(diagnostics), m_forms(std::move(forms)) {}
 
     // The file the load starts from; null when it cannot be read or parsed.
     const SceneFile* LoadFile(const std::filesystem::path& path);
@@ -53,7 +54,7 @@ private:
     static std::filesystem::path KeyOf(const std::filesystem::path& path);
 
     Diagnostics& m_diagnostics;
-    std::filesystem::path m_cacheFolder;
+    ParsedForms m_forms;
     std::deque<SceneFile> m_files;
     std::map<std::filesystem::path, const SceneFile*> m_byKey;
     std::map<std::pair<const SceneFile*, int>, const SceneFile*> m_includes;   // by item position

@@ -38,9 +38,14 @@ Result<std::vector<Element*>> Build(Scene& scene, scenefile::SceneFileSet& files
 
 Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent,
                                             const std::filesystem::path& cacheFolder) {
-    if (!cacheFolder.empty()) scenefile::SweepCacheTemporaries(cacheFolder);
+    return LoadSceneFile(scene, file, parent, scenefile::ParsedForms{{}, cacheFolder});
+}
+
+Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent,
+                                            const scenefile::ParsedForms& forms) {
+    if (!forms.cache.empty()) scenefile::SweepCacheTemporaries(forms.cache);
     scenefile::Diagnostics diagnostics;
-    scenefile::SceneFileSet files(diagnostics, cacheFolder);
+    scenefile::SceneFileSet files(diagnostics, forms);
     const scenefile::SceneFile* main = files.LoadFile(file);
     return Build(scene, files, main, diagnostics, parent);
 }

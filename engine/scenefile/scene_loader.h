@@ -18,6 +18,9 @@
 namespace zeko {
 
 class Scene;
+namespace scenefile {
+struct ParsedForms;
+}
 
 // Appends the file's elements to parent (the scene's root when null) and registers the templates
 // of the file and of every file it includes. Returns the appended elements. With a cache folder
@@ -25,6 +28,9 @@ class Scene;
 // scene_cache.h), so only a new or changed file goes through the YAML parser.
 Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent = nullptr,
                                             const std::filesystem::path& cacheFolder = {});
+// The same with the forms the build made read first (see scene_cache.h).
+Result<std::vector<Element*>> LoadSceneFile(Scene& scene, const std::filesystem::path& file, Element* parent,
+                                            const scenefile::ParsedForms& forms);
 // The same for YAML text: sourceName names it in messages, includes resolve against includeDir.
 Result<std::vector<Element*>> LoadSceneText(Scene& scene, std::string_view yaml, const std::string& sourceName,
                                             const std::filesystem::path& includeDir = {}, Element* parent = nullptr);

@@ -58,6 +58,12 @@ Result<std::shared_ptr<Texture>> SdlImageCodec::DecodeFile(const std::string& pa
     return TextureFromSurface(surface.get(), path);
 }
 
+Result<std::shared_ptr<Texture>> SdlImageCodec::DecodeFileAtSize(const std::string& path, int width, int height) {
+    auto natural = DecodeFile(path);
+    if (!natural || width <= 0 || height <= 0 || ((*natural)->width == width && (*natural)->height == height)) return natural;
+    return ScaledTexture(**natural, width, height);
+}
+
 Result<std::vector<std::uint8_t>> SdlImageCodec::EncodePng(const Texture& texture) {
     if (m_builtins) m_builtins->EnsurePixels(texture);
     SurfacePtr surface = SurfaceOverTexture(texture);

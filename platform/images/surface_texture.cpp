@@ -29,6 +29,16 @@ SurfacePtr SurfaceOverTexture(const Texture& texture) {
                                                          texture.height, 32, texture.width * 4, SDL_PIXELFORMAT_RGBA32));
 }
 
+Result<std::shared_ptr<Texture>> ScaledTexture(const Texture& texture, int width, int height) {
+    SurfacePtr from = SurfaceOverTexture(texture);
+    if (!from) return Error{"cannot scale " + texture.source + ": the texture holds no pixels"};
+    SurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!to || SDL_SoftStretchLinear(from.get(), nullptr, to.get(), nullptr) != 0)
+        return Error{"cannot scale " + texture.source + " to " + std::to_string(width) + "x" + std::to_string(height) + ": " +
+                     SDL_GetError()};
+    return TextureFromSurface(to.get(), texture.source);
+}
+
 SurfacePtr ArgbSurfaceOf(const Texture& texture, bool greenScreen) {
     if (texture.width <= 0 || texture.height <= 0 ||
         texture.rgba.size() < std::size_t(texture.width) * std::size_t(texture.height) * 4)

@@ -64,6 +64,7 @@ Renderer::Renderer(SDL_Renderer* renderer, TextEngine& text, SvgSpriteLibrary* s
 
 void Renderer::Render(const std::vector<DrawCommand>& commands, Color clearColor) {
     SDL_GetRendererOutputSize(m_renderer, &m_outputWidth, &m_outputHeight);
+    ++m_frames;
     m_clip.Clear();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_Color clear = ToSdl(clearColor);
@@ -129,10 +130,24 @@ void Renderer::ApplyClip() {
     SDL_RenderSetClipRect(m_renderer, clip ? &*clip : nullptr);
 }
 
+namespace {
+
+// The size a texture's sprite rectangles count in: its own, or that of the picture a smaller copy stands for.
+Vec2 UnitSize(const Texture& texture) {
+    if (texture.unitWidth > 0 && texture.unitHeight > 0) return {float(texture.unitWidth), float(texture.unitHeight)};
+    return {float(texture.width), float(texture.height)};
+}
+
+bool IsWhole(const Sprite& sprite) {
+    const Vec2 units = UnitSize(*sprite.texture);
+    return sprite.rect.x <= 0 && sprite.rect.y <= 0 && sprite.rect.width >= units.x && sprite.rect.height >= units.y;
+}
+
+} // namespace
+
 Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target, bool greenScreen) {
     const Texture& texture = *sprite.texture;
-    bool whole = sprite.rect.x <= 0 && sprite.rect.y <= 0 && sprite.rect.width >= float(texture.width) &&
-                 sprite.rect.height >= float(texture.height);
+    bool whole = IsWhole(sprite);
     // Built-in vector pictures are drawn for their rectangle, so they stay sharp at any size; that
     // holds for any sprite cut whole from such a picture's texture. Drawn at the size the copy
     // takes, so that it is not scaled by a pixel once more.
@@ -156,9 +171,12 @@ Renderer::Source Renderer::SpriteSource(const Sprite& sprite, Rect target, bool 
     Source source;
     source.picture = m_cache.Get(sprite.texture, greenScreen);
     // Sprite rectangles count from the bottom of the texture; SDL counts from the top.
-    int x0 = int(std::lround(sprite.rect.x));
-    int y0 = int(std::lround(float(texture.height) - (sprite.rect.y + sprite.rect.height)));
-    source.region = {x0, y0, std::max(1, int(std::lround(sprite.rect.width))), std::max(1, int(std::lround(sprite.rect.height)))};
+    const Vec2 units = UnitSize(texture);
+    const float sx = float(texture.width) / units.x, sy = float(texture.height) / units.y;
+    int x0 = int(std::lround(sprite.rect.x * sx));
+    int y0 = int(std::lround((units.y - (sprite.rect.y + sprite.rect.height)) * sy));
+    source.region = {x0, y0, std::max(1, int(std::lround(sprite.rect.width * sx))),
+                     std::max(1, int(std::lround(sprite.rect.height * sy)))};
     return source;
 }
 
@@ -170,7 +188,23 @@ void Renderer::DrawSprite(const DrawCommand& command) {
     const Sprite& sprite = *command.sprite;
     Rect target = SpriteTarget(command);
     Source source = SpriteSource(sprite, target, command.material == kGreenScreenMaterial);
-    if (source.picture.texture) Draw(command, &source, target);
+    if (!source.picture.texture) return;
+    NoteDrawnSize(command, target);
+    Draw(command, &source, target);
+}
+
+void Renderer::NoteDrawnSize(const DrawCommand& command, Rect target) {
+    const Sprite& sprite = *command.sprite;
+    const Texture& texture = *sprite.texture;
+    // Only a whole picture drawn whole has a size of its own to be decoded at; built-in ones are
+    // drawn at their size already.
+    if (!IsWhole(sprite) || command.fillAmount < 1 || (m_sprites && m_sprites->IsVectorTexture(texture))) return;
+    SDL_Rect drawn = DrawnPixels(target);
+    if (texture.drawnFrame != m_frames) texture.drawnWidth = texture.drawnHeight = 0;
+    // Drawn twice in a frame, the larger size keeps both crisp.
+    texture.drawnWidth = std::max(texture.drawnWidth, drawn.w);
+    texture.drawnHeight = std::max(texture.drawnHeight, drawn.h);
+    texture.drawnFrame = m_frames;
 }
 
 void Renderer::DrawTexture(const DrawCommand& command) {

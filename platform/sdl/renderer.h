@@ -48,6 +48,8 @@ private:
     // Whether a rectangle reaches into the clip (or the output when nothing is clipped).
     bool IsVisible(const SDL_FRect& target) const;
     Source SpriteSource(const Sprite& sprite, Rect target, bool greenScreen);
+    // Writes on a content picture's texture the size it is drawn at, for its loader (Texture::drawnWidth).
+    void NoteDrawnSize(const DrawCommand& command, Rect target);
 
     SDL_Renderer* m_renderer;
     TextEngine& m_text;
@@ -57,6 +59,7 @@ private:
     int m_outputWidth = 0, m_outputHeight = 0;
     std::optional<std::chrono::milliseconds> m_pictureWait;
     bool m_pictureLate = false;   // a built-in picture asked for in this pass is still being drawn
+    std::uint64_t m_frames = 0;   // frames rendered, for Texture::drawnFrame
 };
 
 } // namespace zeko::platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/images/sdl_image_codec.h"
+#include "platform/images/surface_texture.h"
 #include "platform/images/svg_sprite_library.h"
 #include "platform/sdl/offscreen_canvas.h"
 #include "platform/sdl/renderer.h"
@@ -109,6 +110,38 @@ TEST_F(RendererTest, OneColourPicturesScaledMatchTheStretchedPicture) {
     EXPECT_NEAR(fast.b, stretched.b, 1);
     EXPECT_NEAR(fast.a, stretched.a, 1);
     EXPECT_EQ(At(50, 150), kBlue);  // nothing below the rectangle
+}
+
+// A content picture's loader decodes it again at the size it is drawn at: the renderer notes that
+// size, and the copy (its sprite still counting in the picture's own units) drawn there gives the
+// pixels of the picture scaled by the renderer, on every draw and with the prepared copies too.
+TEST_F(RendererTest, APictureDecodedAtItsDrawnSizeDrawsTheSamePixelsAsTheScaledPicture) {
+    auto full = Texture::Create(150, 120, "file:///picture.png");
+    full->rgba.resize(std::size_t(150) * 120 * 4);
+    for (std::size_t i = 0; i < full->rgba.size(); ++i) full->rgba[i] = i % 4 == 3 ? 255 : std::uint8_t(i * 37 % 251);
+    const Rect target{13, 21, 97, 61};
+    std::vector<std::vector<std::uint32_t>> scaled;
+    auto sprite = Sprite::FromTexture(full, full->source);
+    for (int frame = 0; frame < 3; ++frame) {
+        Render({test::SpriteCommand(sprite, target, Color::White())});
+        scaled.emplace_back();
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) scaled.back().push_back(At(x, y));
+        EXPECT_EQ(full->drawnWidth, 97);
+        EXPECT_EQ(full->drawnHeight, 61);
+    }
+    auto copy = ScaledTexture(*full, 97, 61);
+    ASSERT_TRUE(copy.ok()) << copy.error();
+    (*copy)->unitWidth = 150;
+    (*copy)->unitHeight = 120;
+    sprite->texture = *copy;
+    for (int frame = 0; frame < 3; ++frame) {
+        Render({test::SpriteCommand(sprite, target, Color::White())});
+        int differing = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) differing += At(x, y) != scaled[std::size_t(frame)][std::size_t(y * 200 + x)];
+        EXPECT_EQ(differing, 0) << "frame " << frame;
+    }
 }
 
 TEST_F(RendererTest, OpaqueCoverOfTheWholeOutputHidesWhatCameBeforeAndKeepsTheClips) {

@@ -166,5 +166,99 @@ TEST(PictureLoads, LoadersDroppedOrReleasedWhileDecodingGetNothingAndLeaveNoByte
     EXPECT_EQ(loads.HeldBytes(), 0);
 }
 
+// What the renderer does when it draws the picture: it notes the whole-pixel size on the texture.
+void Draw(const std::shared_ptr<Sprite>& sprite, int width, int height) {
+    static std::uint64_t frame = 0;
+    sprite->texture->drawnWidth = width;
+    sprite->texture->drawnHeight = height;
+    sprite->texture->drawnFrame = ++frame;
+}
+
+// A 400 × 300 picture of a list, shown through a sprite and kept at its drawn size.
+struct FittedTile {
+    testing::TempFolder folder;
+    platform::SdlImageCodec codec;
+    PictureLoads loads{&codec, nullptr, folder / "cache"};
+    ImageLoaderPtr loader;
+    std::shared_ptr<Sprite> sprite;
+    FittedTile() {
+        testing::PutFile(folder / "tile.png", PngBytes(400, 300));
+        loader = StartImageLoader("file://" + folder / "tile.png");
+        EXPECT_TRUE(loader->texture(&codec));
+        sprite = loader->MakeSprite({0, 0});
+        loads.Fit(loader);
+    }
+};
+
+TEST(PictureLoads, AListPictureIsKeptAtItsDrawnSizeAndDecodedLargerWhenDrawnLarger) {
+    FittedTile t;
+    auto& [folder, codec, loads, loader, sprite] = t;
+    const std::weak_ptr<const Texture> full = loader->picture();
+
+    struct Case {
+        int drawnWidth, drawnHeight;  // the size the renderer draws it at
+        int width, height;            // the copy held then
+    };
+    for (Case c : {Case{200, 150, 200, 150}, Case{300, 226, 300, 226}, Case{800, 600, 400, 300}, Case{120, 90, 120, 90}}) {
+        SCOPED_TRACE(std::to_string(c.drawnWidth) + "x" + std::to_string(c.drawnHeight));
+        // The first draw at a size may come before the layout settles: the second one counts.
+        Draw(sprite, c.drawnWidth, c.drawnHeight);
+        loads.Pump();
+        EXPECT_EQ(loads.Pending(), 0);
+        Draw(sprite, c.drawnWidth, c.drawnHeight);
+        ASSERT_TRUE(PumpUntil(loads, nullptr, [&] { return loader->picture()->width == c.width && loads.Pending() == 0; }));
+        EXPECT_EQ(loader->picture()->height, c.height);
+        EXPECT_EQ(sprite->texture, loader->picture());
+        EXPECT_EQ(sprite->texture->rgba.size(), std::size_t(c.width) * c.height * 4);
+        // Layouts read the sprite and the loader: both keep the picture's own size.
+        EXPECT_EQ(sprite->rect.width, 400);
+        EXPECT_EQ(sprite->rect.height, 300);
+        EXPECT_EQ(loader->naturalWidth(), 400);
+        const bool smaller = c.width < 400;
+        EXPECT_EQ(sprite->texture->unitWidth, smaller ? 400 : 0);
+        EXPECT_EQ(sprite->texture->unitHeight, smaller ? 300 : 0);
+    }
+    // The full-size decode of the first load is gone (on a worker).
+    EXPECT_TRUE(PumpUntil(loads, nullptr, [&] { return full.expired(); }));
+
+    // Drawn at the size it has, nothing more is decoded.
+    for (int draw = 0; draw < 2; ++draw) {
+        Draw(sprite, 120, 90);
+        loads.Pump();
+    }
+    EXPECT_EQ(loads.Pending(), 0);
+}
+
+TEST(PictureLoads, AFitThatCannotDecodeKeepsThePictureAndADroppedSpriteEndsTheFitting) {
+    FittedTile t;
+    auto& [folder, codec, loads, loader, sprite] = t;
+    // The file is damaged after it was shown: the copy shown stays.
+    testing::PutFile(folder / "tile.png", "damaged");
+    Draw(sprite, 200, 150);
+    loads.Pump();
+    Draw(sprite, 200, 150);
+    ASSERT_TRUE(PumpUntil(loads, nullptr, [&] { return loads.Pending() == 0; }));
+    EXPECT_EQ(sprite->texture->width, 400);
+    EXPECT_EQ(sprite->texture, loader->picture());
+    // And is not asked for again.
+    for (int draw = 0; draw < 2; ++draw) {
+        Draw(sprite, 100, 75);
+        loads.Pump();
+    }
+    EXPECT_EQ(loads.Pending(), 0);
+
+    // A list rebuilt drops its sprites: the loader is not kept for them.
+    testing::PutFile(folder / "tile.png", PngBytes(400, 300));
+    auto other = StartImageLoader("file://" + folder / "tile.png");
+    ASSERT_TRUE(other->texture(&codec));
+    auto shown = other->MakeSprite({0, 0});
+    loads.Fit(other);
+    const std::weak_ptr<ImageLoader> weak = other;
+    other.reset();
+    shown.reset();
+    loads.Pump();
+    EXPECT_TRUE(weak.expired());
+}
+
 } // namespace
 } // namespace zeko

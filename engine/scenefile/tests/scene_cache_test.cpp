@@ -98,11 +98,15 @@ struct LoadedScene {
     }
 };
 
-std::string LoadAndDescribe(const fs::path& file, const fs::path& cacheFolder) {
+std::string LoadAndDescribe(const fs::path& file, const scenefile::ParsedForms& forms) {
     LoadedScene s;
-    auto r = LoadSceneFile(s.scene, file, nullptr, cacheFolder);
+    auto r = LoadSceneFile(s.scene, file, nullptr, forms);
     if (!r) return "error: " + r.error();
     return s.Describe();
+}
+
+std::string LoadAndDescribe(const fs::path& file, const fs::path& cacheFolder) {
+    return LoadAndDescribe(file, scenefile::ParsedForms{{}, cacheFolder});
 }
 
 TEST(SceneFileCache, TheParsedFormOfEverySceneFileReadsBackAsTheSameTree) {
@@ -125,7 +129,7 @@ TEST(SceneFileCache, TheParsedFormOfEverySceneFileReadsBackAsTheSameTree) {
 TEST(SceneFileCache, TheAppsSceneLoadsTheSameFromTheCacheAsFromTheFiles) {
     TempDir temp;
     const fs::path cache = temp.path() / "scenes";
-    const std::string parsed = LoadAndDescribe(AssetsScenes() / "main.yaml", {});
+    const std::string parsed = LoadAndDescribe(AssetsScenes() / "main.yaml", fs::path());
     ASSERT_EQ(parsed.rfind("error", 0), std::string::npos) << parsed;
     EXPECT_EQ(LoadAndDescribe(AssetsScenes() / "main.yaml", cache), parsed) << "the first load writes the forms";
     EXPECT_GT(std::distance(fs::directory_iterator(cache), fs::directory_iterator()), 10);
@@ -219,6 +223,46 @@ TEST(SceneFileCache, InvalidYamlIsReportedAndNotKept) {
     EXPECT_NE(LoadAndDescribe(f.main, f.cache).find("part.yaml:3: not valid YAML"), std::string::npos);
     EXPECT_FALSE(fs::exists(f.cache) && !fs::is_empty(f.cache) &&
                  fs::exists(scenefile::CacheFileOf("elements:\n  - name: [\n", f.cache)));
+}
+
+// The build's forms (zeko-scene-forms) come first and are only read; the cache folder takes what
+// the build did not see.
+TEST(SceneFileCache, TheBuildsFormsAreReadFirstAndAChangedFileStillGetsItsOwn) {
+    SceneFiles f;
+    const fs::path built = f.temp.path() / "built";
+    const std::string partText = "elements:\n  - name: Built\n";
+    f.Part("Built");
+    ASSERT_TRUE(scenefile::WriteBuiltForm(ReadAll(f.main), built).ok());
+    // A form for the part's text that holds another tree shows that the build's form is what is read.
+    auto other = scenefile::ParseYaml("elements:\n  - name: FromTheBuild\n");
+    fs::create_directories(built);
+    WriteAll(scenefile::CacheFileOf(partText, built), scenefile::EncodeCacheFile(partText, *other.tree));
+    const scenefile::ParsedForms forms{built, f.cache};
+    EXPECT_NE(LoadAndDescribe(f.main, forms).find("FromTheBuild+"), std::string::npos);
+    EXPECT_FALSE(fs::exists(f.cache) && !fs::is_empty(f.cache)) << "nothing parsed, nothing kept";
+
+    // Changed since the build: parsed, and kept in the cache folder, not in the build's.
+    f.Part("Changed");
+    EXPECT_NE(LoadAndDescribe(f.main, forms).find("Changed+"), std::string::npos);
+    EXPECT_TRUE(fs::exists(f.PartForm("Changed")));
+    EXPECT_FALSE(fs::exists(scenefile::CacheFileOf("elements:\n  - name: Changed\n", built)));
+
+    // A damaged form of the build's is passed over and left for the build to replace.
+    f.Part("Built");
+    const fs::path builtForm = scenefile::CacheFileOf(partText, built);
+    WriteAll(builtForm, "damaged");
+    EXPECT_NE(LoadAndDescribe(f.main, forms).find("Built+"), std::string::npos);
+    EXPECT_EQ(ReadAll(builtForm), "damaged");
+}
+
+TEST(SceneFileCache, TheBuildHasTheFormOfEverySceneFile) {
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(AssetsScenes())) {
+        if (entry.path().extension() != ".yaml") continue;
+        ++files;
+        EXPECT_TRUE(fs::exists(scenefile::CacheFileOf(ReadAll(entry.path()), ZEKO_TEST_SCENE_FORMS_DIR))) << entry.path();
+    }
+    EXPECT_GT(files, 10);
 }
 
 } // namespace
