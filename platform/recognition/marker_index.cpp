@@ -59,10 +59,11 @@ struct MarkerIndexBuild {
     static void Finish(MarkerIndex& index) {
         if (index.m_markers.empty()) return;
         // Locality-sensitive hashing suits binary descriptors. Few tables with long keys keep the
-        // buckets small even when many markers share plain shapes (measured in bench/recognition:
-        // 4 tables of 28 bits, probing neighbouring buckets once, find enough true neighbours at a
-        // tenth of the cost of 12 tables of 20 bits over 200 markers).
-        index.m_matcher = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(4, 28, 1),
+        // buckets small even when many markers share plain shapes. OpenCV keeps a bitset of 2^bits
+        // per table whatever the markers, so a bit more doubles it. Measured in bench/recognition
+        // over 200 markers: 3 tables of 27 bits (16 MiB each), probing neighbouring buckets once,
+        // 25 ms a frame; 4 of 28 bits 23 ms but 128 MiB; 4 of 26 bits 31-37 ms; 4 of 24 bits 44 ms.
+        index.m_matcher = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(3, 27, 1),
                                                              cv::makePtr<cv::flann::SearchParams>(64));
         std::vector<cv::Mat> all;
         for (const auto& m : index.m_markers) all.push_back(m->descriptors);
