@@ -152,6 +152,8 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     auto* keypad = camera->AddComponent<ScanKeypad>();
     keypad->objMW = modal;
     if (auto r = keypad->Bind(scene.root()); !r) return r;
+    // A visitor typing a number is not pointing the camera at anything.
+    scan->coveringPanels = {keypad->panel()};
 
     // Single-room: the store is complete, the main screen built on it and the home pager's pages
     // built; multi-room: the multi-room screen is up with its top news built (while it shows them).

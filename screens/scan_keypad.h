@@ -33,6 +33,8 @@ public:
     void Backspace();
     // Opens the target whose id is the entry; false (with the message) when there is none.
     bool OpenByNumber();
+    // The keypad card, bound by `Bind`.
+    Element* panel() const { return m_panel; }
 
 private:
     void ShowPrefixes();

@@ -14,7 +14,7 @@ void ScanRecognition::Update() {
 
     // At scene start the latch is set while the home panel covers the camera picture; the camera
     // runs only while the scan view can be seen.
-    const bool armed = objMW->Search_Target && !(objMW->HomePanel && objMW->HomePanel->activeSelf());
+    const bool armed = objMW->Search_Target && !Covered();
     if (armed != m_scanning) {
         m_scanning = armed;
         recogniser->SetScanning(armed);
@@ -111,6 +111,13 @@ bool ScanRecognition::OnScreen(const ScanSighting& s) const {
     Vec2 middle{};
     for (Vec2 c : s.outline) middle += c * 0.25f;
     return middle.x >= uv.x && middle.x <= uv.x + uv.width && middle.y >= uv.y && middle.y <= uv.y + uv.height;
+}
+
+bool ScanRecognition::Covered() const {
+    if (objMW->HomePanel && objMW->HomePanel->activeSelf()) return true;
+    for (const Element* panel : coveringPanels)
+        if (panel && panel->activeInHierarchy()) return true;
+    return false;
 }
 
 void ScanRecognition::ResetStreak() {

@@ -67,6 +67,9 @@ public:
     Element* noCameraPanel = nullptr;           // "Keine Kamera gefunden."
     Element* hintPanel = nullptr;               // "Kamera auf ein Exponat richten", hidden while there is no camera
     std::array<Element*, 4> outlineEdges{};     // thin bars, children of the camera picture
+    // Cards laid over the scan view (the number keypad): while one is shown the view counts as
+    // covered, as it does under the home panel.
+    std::vector<Element*> coveringPanels;
 
     void Update() override;
 
@@ -79,6 +82,7 @@ private:
     void ShowPicture(ScanCameraState state);
     void ShowOutline(const ScanSighting* sighting);
     void ResetStreak();
+    bool Covered() const;
     bool OnScreen(const ScanSighting& sighting) const;
 
     SharedStringTable m_learnedTable;

@@ -156,6 +156,34 @@ TEST_F(Scan, TheCameraStaysOffWhileTheHomePanelCoversTheScanView) {
     EXPECT_TRUE(recogniser.scanning);
 }
 
+TEST_F(Scan, ACardOverTheScanViewStopsTheCameraAndDropsWhatItSaw) {
+    // The number keypad: a visitor typing a number is not to have another exhibit opened under it.
+    Element* card = E("ARCamera").parent()->AppendChild(std::make_unique<Element>("Card"));
+    card->SetActive(false);
+    scan->coveringPanels = {card};
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    modal->CloseContentActivCamera();
+    recogniser.queue = {"T1", "T1"};
+    Frames(3);
+    ASSERT_EQ(scan->confirmingFrames(), 2);
+
+    card->SetActive(true);
+    recogniser.queue = {"T1", "T1", "T1"};
+    Frames(4);
+    EXPECT_FALSE(recogniser.scanning);
+    EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+    EXPECT_EQ(scan->confirmingFrames(), 0);
+    EXPECT_TRUE(modal->Search_Target);
+
+    card->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(recogniser.scanning);
+    recogniser.queue = {"T1", "T1", "T1"};
+    Frames(4);
+    EXPECT_FALSE(modal->Search_Target);
+    EXPECT_EQ(modal->TargetNameFound, "T1");
+}
+
 TEST_F(Scan, TheMarkersAreHandedOverAfterEachRebuild) {
     Rebuild({TargetRow("T1"), TargetRow("T2")}, {TargetRecord("T1", "Eins"), TargetRecord("T2", "Zwei")});
     Frames(1);
