@@ -130,6 +130,7 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     RawImage* cameraPicture = lists.RawImage("ScanCameraPicture");
     Element* noCamera = lists.Element("ScanNoCameraPanel");
     Element* hint = lists.Element("ScanHintPanel");
+    Element* frame = lists.Element("ScanFrameImage");
     std::array<Element*, 4> edges{};
     for (int i = 0; i < 4; ++i) edges[i] = lists.Element("ScanOutlineEdge" + std::to_string(i));
     if (auto r = lists.Finish("scene assembly"); !r) return r;
@@ -148,6 +149,7 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     scan->cameraPicture = cameraPicture;
     scan->noCameraPanel = noCamera;
     scan->hintPanel = hint;
+    scan->frameImage = frame;
     scan->outlineEdges = edges;
     auto* keypad = camera->AddComponent<ScanKeypad>();
     keypad->objMW = modal;

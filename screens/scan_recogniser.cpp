@@ -13,14 +13,15 @@ void ScanRecognition::Update() {
     LearnMarkersAfterRebuild();
 
     // At scene start the latch is set while the home panel covers the camera picture; the camera
-    // runs only while the scan view can be seen.
+    // runs only while the scan view can be seen, or while a green-screen film is keyed over it.
     const bool armed = objMW->Search_Target && !Covered();
-    if (armed != m_scanning) {
-        m_scanning = armed;
-        recogniser->SetScanning(armed);
+    const bool cameraShown = armed || GreenScreenShown();
+    if (cameraShown != m_cameraOn) {
+        m_cameraOn = cameraShown;
+        recogniser->SetScanning(cameraShown);
     }
     const std::vector<ScanSighting> sightings = recogniser->Recognise();
-    ShowPicture(recogniser->CameraState());
+    ShowPicture(recogniser->CameraState(), armed);
     if (!armed) {
         // Whatever the camera saw before the view was covered or a target opened counts for nothing.
         ResetStreak();
@@ -61,12 +62,16 @@ void ScanRecognition::LearnMarkersAfterRebuild() {
     recogniser->LearnMarkers(std::move(markers));
 }
 
-void ScanRecognition::ShowPicture(ScanCameraState state) {
-    const bool missing = m_scanning && state == ScanCameraState::Missing;
+void ScanRecognition::ShowPicture(ScanCameraState state, bool armed) {
+    // The frame, the hint and the message belong to the scan view; elsewhere the camera element
+    // draws nothing of its own, so gaps between the viewer's panels show the page, not the still.
+    const bool missing = armed && state == ScanCameraState::Missing;
     if (noCameraPanel) noCameraPanel->SetActive(missing);
-    if (hintPanel) hintPanel->SetActive(!missing);
+    if (hintPanel) hintPanel->SetActive(armed && !missing);
+    if (frameImage) frameImage->SetActive(armed);
+    if (auto* still = element().GetComponent<Image>()) still->enabled = m_cameraOn;
     if (!cameraPicture) return;
-    auto picture = state == ScanCameraState::Running ? recogniser->CameraPicture() : nullptr;
+    auto picture = m_cameraOn && state == ScanCameraState::Running ? recogniser->CameraPicture() : nullptr;
     Element& e = cameraPicture->element();
     e.SetActive(picture != nullptr);
     if (!picture || picture->width <= 0 || picture->height <= 0) return;
@@ -111,6 +116,10 @@ bool ScanRecognition::OnScreen(const ScanSighting& s) const {
     Vec2 middle{};
     for (Vec2 c : s.outline) middle += c * 0.25f;
     return middle.x >= uv.x && middle.x <= uv.x + uv.width && middle.y >= uv.y && middle.y <= uv.y + uv.height;
+}
+
+bool ScanRecognition::GreenScreenShown() const {
+    return objMW->AllVideoPanel && objMW->AllVideoPanel->activeInHierarchy() && objMW->currentVideoNumber == kGreenScreenMode;
 }
 
 bool ScanRecognition::Covered() const {

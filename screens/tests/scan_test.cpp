@@ -184,6 +184,43 @@ TEST_F(Scan, ACardOverTheScanViewStopsTheCameraAndDropsWhatItSaw) {
     EXPECT_EQ(modal->TargetNameFound, "T1");
 }
 
+TEST_F(Scan, AGreenScreenFilmRunsTheCameraWithoutTheScanViewsMarksOrItsRecognition) {
+    // The viewer's gaps show the page rather than the camera's still, and a keyed film the live
+    // camera without the corners a visitor aims with.
+    Element* frame = E("ARCamera").AppendChild(std::make_unique<Element>("ScanFrameImage"));
+    scan->frameImage = frame;
+    Image* still = E("ARCamera").GetComponent<Image>();
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    modal->CloseContentActivCamera();
+    Frames(1);
+    EXPECT_TRUE(recogniser.scanning);
+    EXPECT_TRUE(still->enabled);
+    EXPECT_TRUE(frame->activeSelf());
+
+    struct Case {
+        const char* name;
+        int mode;
+        bool cameraOn;
+    };
+    for (const Case& c : {Case{"plain film", 0, false}, Case{"green-screen film", kGreenScreenMode, true}, Case{"3D film", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        modal->ReadyForOpening();
+        modal->currentVideoNumber = c.mode;
+        E("AllVideoPanel").SetActive(true);
+        recogniser.queue = {"T1", "T1", "T1"};
+        Frames(4);
+        EXPECT_EQ(recogniser.scanning, c.cameraOn);
+        EXPECT_EQ(still->enabled, c.cameraOn);
+        EXPECT_FALSE(frame->activeSelf());
+        EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+        EXPECT_EQ(modal->TargetNameFound, "");
+    }
+    E("AllVideoPanel").SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(recogniser.scanning);
+    EXPECT_FALSE(still->enabled);
+}
+
 TEST_F(Scan, TheMarkersAreHandedOverAfterEachRebuild) {
     Rebuild({TargetRow("T1"), TargetRow("T2")}, {TargetRecord("T1", "Eins"), TargetRecord("T2", "Zwei")});
     Frames(1);
