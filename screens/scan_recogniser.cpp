@@ -69,7 +69,9 @@ void ScanRecognition::ShowPicture(ScanCameraState state, bool armed) {
     if (noCameraPanel) noCameraPanel->SetActive(missing);
     if (hintPanel) hintPanel->SetActive(armed && !missing);
     if (frameImage) frameImage->SetActive(armed);
-    if (auto* still = element().GetComponent<Image>()) still->enabled = m_cameraOn;
+    // Under the keypad card the scan view stays the screen, so its still stays behind the card.
+    const bool scanViewShown = objMW->Search_Target && !(objMW->HomePanel && objMW->HomePanel->activeSelf());
+    if (auto* still = element().GetComponent<Image>()) still->enabled = m_cameraOn || scanViewShown;
     if (!cameraPicture) return;
     auto picture = m_cameraOn && state == ScanCameraState::Running ? recogniser->CameraPicture() : nullptr;
     Element& e = cameraPicture->element();

@@ -171,6 +171,7 @@ TEST_F(Scan, ACardOverTheScanViewStopsTheCameraAndDropsWhatItSaw) {
     recogniser.queue = {"T1", "T1", "T1"};
     Frames(4);
     EXPECT_FALSE(recogniser.scanning);
+    EXPECT_TRUE(E("ARCamera").GetComponent<Image>()->enabled);  // the scan view's still stays behind the card
     EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
     EXPECT_EQ(scan->confirmingFrames(), 0);
     EXPECT_TRUE(modal->Search_Target);
