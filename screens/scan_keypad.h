@@ -40,6 +40,7 @@ private:
     void ShowPrefixes();
 
     Element* m_panel = nullptr;
+    Element* m_button = nullptr;
     InputField* m_entry = nullptr;
     Text* m_message = nullptr;
     std::array<Button*, kPrefixKeys> m_prefixKeys{};
