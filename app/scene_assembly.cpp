@@ -133,6 +133,7 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     RawImage* cameraPicture = lists.RawImage("ScanCameraPicture");
     Element* noCamera = lists.Element("ScanNoCameraPanel");
     Element* hint = lists.Element("ScanHintPanel");
+    Element* frame = lists.Element("ScanFrameImage");
     std::array<Element*, 4> edges{};
     for (int i = 0; i < 4; ++i) edges[i] = lists.Element("ScanOutlineEdge" + std::to_string(i));
     if (auto r = lists.Finish("scene assembly"); !r) return r;
@@ -151,10 +152,13 @@ Result<void> SceneAssembly::CreateControllers(Scene& scene, const Settings& sett
     scan->cameraPicture = cameraPicture;
     scan->noCameraPanel = noCamera;
     scan->hintPanel = hint;
+    scan->frameImage = frame;
     scan->outlineEdges = edges;
     auto* keypad = camera->AddComponent<ScanKeypad>();
     keypad->objMW = modal;
     if (auto r = keypad->Bind(scene.root()); !r) return r;
+    // A visitor typing a number is not pointing the camera at anything.
+    scan->coveringPanels = {keypad->panel()};
 
     // Single-room, and a room entered from the group screen: the store is complete, the main
     // screen built on it and the home pager's pages built; multi-room: the group screen is up with

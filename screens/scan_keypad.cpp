@@ -15,6 +15,7 @@ namespace zeko {
 Result<void> ScanKeypad::Bind(Element& root) {
     Binder b(root);
     Button* open = b.Button("ScanKeypadButton");
+    m_button = open ? &open->element() : nullptr;
     Button* close = b.Button("ScanKeypadClose");
     Button* enter = b.Button("ScanKeypadOpen");
     Button* back = b.Button("ScanKeypadDelete");
@@ -49,10 +50,13 @@ void ScanKeypad::OpenKeypad() {
     m_message->text.clear();
     ShowPrefixes();
     m_panel->SetActive(true);
+    // The card carries the same title; the button under it would only start the entry afresh.
+    if (m_button) m_button->SetActive(false);
 }
 
 void ScanKeypad::CloseKeypad() {
     if (m_panel) m_panel->SetActive(false);
+    if (m_button) m_button->SetActive(true);
 }
 
 void ScanKeypad::Press(const std::string& key) {

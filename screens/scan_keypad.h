@@ -33,11 +33,14 @@ public:
     void Backspace();
     // Opens the target whose id is the entry; false (with the message) when there is none.
     bool OpenByNumber();
+    // The keypad card, bound by `Bind`.
+    Element* panel() const { return m_panel; }
 
 private:
     void ShowPrefixes();
 
     Element* m_panel = nullptr;
+    Element* m_button = nullptr;
     InputField* m_entry = nullptr;
     Text* m_message = nullptr;
     std::array<Button*, kPrefixKeys> m_prefixKeys{};

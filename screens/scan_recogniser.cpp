@@ -31,14 +31,15 @@ void ScanRecognition::Update() {
     LearnMarkersAfterRebuild();
 
     // At scene start the latch is set while the home panel covers the camera picture; the camera
-    // runs only while the scan view can be seen.
-    const bool armed = objMW->Search_Target && !(objMW->HomePanel && objMW->HomePanel->activeSelf());
-    if (armed != m_scanning) {
-        m_scanning = armed;
-        recogniser->SetScanning(armed);
+    // runs only while the scan view can be seen, or while a green-screen film is keyed over it.
+    const bool armed = objMW->Search_Target && !Covered();
+    const bool cameraShown = armed || GreenScreenShown();
+    if (cameraShown != m_cameraOn) {
+        m_cameraOn = cameraShown;
+        recogniser->SetScanning(cameraShown);
     }
     const std::vector<ScanSighting> sightings = recogniser->Recognise();
-    ShowPicture(recogniser->CameraState());
+    ShowPicture(recogniser->CameraState(), armed);
     if (!armed) {
         // Whatever the camera saw before the view was covered or a target opened counts for nothing.
         ResetStreak();
@@ -79,10 +80,16 @@ void ScanRecognition::LearnMarkersAfterRebuild() {
     recogniser->LearnMarkers(std::move(markers));
 }
 
-void ScanRecognition::ShowPicture(ScanCameraState state) {
-    const bool missing = m_scanning && state == ScanCameraState::Missing;
+void ScanRecognition::ShowPicture(ScanCameraState state, bool armed) {
+    // The frame, the hint and the message belong to the scan view; elsewhere the camera element
+    // draws nothing of its own, so gaps between the viewer's panels show the page, not the still.
+    const bool missing = armed && state == ScanCameraState::Missing;
     if (noCameraPanel) noCameraPanel->SetActive(missing);
-    if (hintPanel) hintPanel->SetActive(!missing);
+    if (hintPanel) hintPanel->SetActive(armed && !missing);
+    if (frameImage) frameImage->SetActive(armed);
+    // Under the keypad card the scan view stays the screen, so its still stays behind the card.
+    const bool scanViewShown = objMW->Search_Target && !(objMW->HomePanel && objMW->HomePanel->activeSelf());
+    if (auto* still = element().GetComponent<Image>()) still->enabled = m_cameraOn || scanViewShown;
     if (!cameraPicture) return;
     Element& e = cameraPicture->element();
     Element* parent = e.parent();
@@ -95,7 +102,7 @@ void ScanRecognition::ShowPicture(ScanCameraState state) {
         pixelHeight = int(std::lround(layout.size.y * Length(layout.world.axisY)));
         recogniser->SetPictureSize(pixelWidth, pixelHeight);
     }
-    const ScanPicture picture = state == ScanCameraState::Running ? recogniser->CameraPicture() : ScanPicture{};
+    const ScanPicture picture = m_cameraOn && state == ScanCameraState::Running ? recogniser->CameraPicture() : ScanPicture{};
     const Texture* texture = picture.texture.get();
     const Rect& part = picture.part;
     const bool shown = parent && texture && texture->width > 0 && texture->height > 0 && part.width > 0 && part.height > 0;
@@ -150,6 +157,17 @@ bool ScanRecognition::OnScreen(const ScanSighting& s) const {
     for (Vec2 c : s.outline) middle += c * 0.25f;
     return middle.x >= m_view.x && middle.x <= m_view.x + m_view.width && middle.y >= m_view.y &&
            middle.y <= m_view.y + m_view.height;
+}
+
+bool ScanRecognition::GreenScreenShown() const {
+    return objMW->AllVideoPanel && objMW->AllVideoPanel->activeInHierarchy() && objMW->currentVideoNumber == kGreenScreenMode;
+}
+
+bool ScanRecognition::Covered() const {
+    if (objMW->HomePanel && objMW->HomePanel->activeSelf()) return true;
+    for (const Element* panel : coveringPanels)
+        if (panel && panel->activeInHierarchy()) return true;
+    return false;
 }
 
 void ScanRecognition::ResetStreak() {

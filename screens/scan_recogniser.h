@@ -64,10 +64,13 @@ public:
 
 // A target counts as found after this many recognised frames in a row show it.
 inline constexpr int kScanConfirmFrames = 3;
+// The display mode of a film keyed over the camera picture.
+inline constexpr int kGreenScreenMode = 30;
 
 // Sits on the camera element. Hands the markers over after each rebuild, runs the camera while
-// the scan view is armed, shows its picture (or the message that there is none), draws the outline
-// of a marker being confirmed and reports a confirmed one. Sightings while disarmed are dropped.
+// the scan view is armed or a green-screen film is keyed over the camera picture, shows its picture
+// (or the message that there is none), draws the outline of a marker being confirmed and reports a
+// confirmed one. Sightings while disarmed are dropped.
 class ScanRecognition final : public Behaviour {
 public:
     ModalWindow* objMW = nullptr;
@@ -76,7 +79,11 @@ public:
     RawImage* cameraPicture = nullptr;          // fills the camera element, cropped to its shape
     Element* noCameraPanel = nullptr;           // "Keine Kamera gefunden."
     Element* hintPanel = nullptr;               // "Kamera auf ein Exponat richten", hidden while there is no camera
+    Element* frameImage = nullptr;              // the corners the visitor aims with
     std::array<Element*, 4> outlineEdges{};     // thin bars, children of the camera picture
+    // Cards laid over the scan view (the number keypad): while one is shown the view counts as
+    // covered, as it does under the home panel.
+    std::vector<Element*> coveringPanels;
 
     void Update() override;
 
@@ -86,13 +93,15 @@ public:
 
 private:
     void LearnMarkersAfterRebuild();
-    void ShowPicture(ScanCameraState state);
+    void ShowPicture(ScanCameraState state, bool armed);
     void ShowOutline(const ScanSighting* sighting);
     void ResetStreak();
+    bool Covered() const;
+    bool GreenScreenShown() const;
     bool OnScreen(const ScanSighting& sighting) const;
 
     SharedStringTable m_learnedTable;
-    bool m_scanning = false;
+    bool m_cameraOn = false;
     Rect m_view{0, 0, 1, 1};  // the part of the camera's frame the picture element shows
     Vec2 m_pictureSize{};     // the camera's whole frame at the element's scale, in layout units
     std::string m_streakId;

@@ -107,4 +107,20 @@ TTF_Font* FontLibrary::Get(const std::string& family, bool bold, bool italic, in
     return font;
 }
 
+std::u32string FontLibrary::MissingGlyphs(const std::string& family, bool bold, bool italic, std::string_view utf8) {
+    TTF_Font* font = Get(family, bold, italic, 32);
+    std::u32string missing;
+    for (std::size_t i = 0; i < utf8.size();) {
+        // Well-formed UTF-8 is assumed: the scene files and texts are validated where they are read.
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        if (c == U' ' || c == U'\n' || c == U'\r' || c == U'\t') continue;
+        if ((!font || !TTF_GlyphIsProvided32(font, c)) && missing.find(c) == std::u32string::npos) missing += c;
+    }
+    return missing;
+}
+
 } // namespace zeko::platform

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include <SDL_ttf.h>
@@ -29,6 +30,10 @@ public:
 
     // The file a family and style resolve to ("" when none), for tests and diagnostics.
     std::string FileFor(const std::string& family, bool bold, bool italic);
+
+    // The characters of `utf8` (white space aside) that the family's font draws as its
+    // missing-glyph box, each once; all of them when the family cannot be opened.
+    std::u32string MissingGlyphs(const std::string& family, bool bold, bool italic, std::string_view utf8);
 
 private:
     struct Face {

@@ -156,6 +156,72 @@ TEST_F(Scan, TheCameraStaysOffWhileTheHomePanelCoversTheScanView) {
     EXPECT_TRUE(recogniser.scanning);
 }
 
+TEST_F(Scan, ACardOverTheScanViewStopsTheCameraAndDropsWhatItSaw) {
+    // The number keypad: a visitor typing a number is not to have another exhibit opened under it.
+    Element* card = E("ARCamera").parent()->AppendChild(std::make_unique<Element>("Card"));
+    card->SetActive(false);
+    scan->coveringPanels = {card};
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    modal->CloseContentActivCamera();
+    recogniser.queue = {"T1", "T1"};
+    Frames(3);
+    ASSERT_EQ(scan->confirmingFrames(), 2);
+
+    card->SetActive(true);
+    recogniser.queue = {"T1", "T1", "T1"};
+    Frames(4);
+    EXPECT_FALSE(recogniser.scanning);
+    EXPECT_TRUE(E("ARCamera").GetComponent<Image>()->enabled);  // the scan view's still stays behind the card
+    EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+    EXPECT_EQ(scan->confirmingFrames(), 0);
+    EXPECT_TRUE(modal->Search_Target);
+
+    card->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(recogniser.scanning);
+    recogniser.queue = {"T1", "T1", "T1"};
+    Frames(4);
+    EXPECT_FALSE(modal->Search_Target);
+    EXPECT_EQ(modal->TargetNameFound, "T1");
+}
+
+TEST_F(Scan, AGreenScreenFilmRunsTheCameraWithoutTheScanViewsMarksOrItsRecognition) {
+    // The viewer's gaps show the page rather than the camera's still, and a keyed film the live
+    // camera without the corners a visitor aims with.
+    Element* frame = E("ARCamera").AppendChild(std::make_unique<Element>("ScanFrameImage"));
+    scan->frameImage = frame;
+    Image* still = E("ARCamera").GetComponent<Image>();
+    Rebuild({TargetRow("T1")}, {TargetRecord("T1", "Eins")});
+    modal->CloseContentActivCamera();
+    Frames(1);
+    EXPECT_TRUE(recogniser.scanning);
+    EXPECT_TRUE(still->enabled);
+    EXPECT_TRUE(frame->activeSelf());
+
+    struct Case {
+        const char* name;
+        int mode;
+        bool cameraOn;
+    };
+    for (const Case& c : {Case{"plain film", 0, false}, Case{"green-screen film", kGreenScreenMode, true}, Case{"3D film", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        modal->ReadyForOpening();
+        modal->currentVideoNumber = c.mode;
+        E("AllVideoPanel").SetActive(true);
+        recogniser.queue = {"T1", "T1", "T1"};
+        Frames(4);
+        EXPECT_EQ(recogniser.scanning, c.cameraOn);
+        EXPECT_EQ(still->enabled, c.cameraOn);
+        EXPECT_FALSE(frame->activeSelf());
+        EXPECT_FALSE(modal->OnTargetFoundModalWindowBool);
+        EXPECT_EQ(modal->TargetNameFound, "");
+    }
+    E("AllVideoPanel").SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(recogniser.scanning);
+    EXPECT_FALSE(still->enabled);
+}
+
 TEST_F(Scan, TheMarkersAreHandedOverAfterEachRebuild) {
     Rebuild({TargetRow("T1"), TargetRow("T2")}, {TargetRecord("T1", "Eins"), TargetRecord("T2", "Zwei")});
     Frames(1);
