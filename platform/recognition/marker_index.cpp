@@ -1,6 +1,8 @@
 #include "platform/recognition/marker_index.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <thread>
 
@@ -60,10 +62,14 @@ struct MarkerIndexBuild {
         if (index.m_markers.empty()) return;
         // Locality-sensitive hashing suits binary descriptors. Few tables with long keys keep the
         // buckets small even when many markers share plain shapes. OpenCV keeps a bitset of 2^bits
-        // per table whatever the markers, so a bit more doubles it. Measured in bench/recognition
-        // over 200 markers: 3 tables of 27 bits (16 MiB each), probing neighbouring buckets once,
-        // 25 ms a frame; 4 of 28 bits 23 ms but 128 MiB; 4 of 26 bits 31-37 ms; 4 of 24 bits 44 ms.
-        index.m_matcher = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(3, 27, 1),
+        // per table whatever the markers, so the key grows with the descriptors to keep the buckets
+        // as full as measured in bench/recognition over 200 markers (~100,000 descriptors): 3 tables
+        // of 27 bits (16 MiB each), probing neighbouring buckets once, 25 ms a frame, where 4 of 28
+        // bits took 23 ms but 128 MiB and 4 of 24 bits 44 ms. The demo's 24 markers need 24 bits.
+        std::size_t descriptors = 0;
+        for (const auto& m : index.m_markers) descriptors += std::size_t(m->descriptors.rows);
+        const int keyBits = std::clamp(int(std::lround(std::log2(double(std::max<std::size_t>(descriptors, 1))))) + 10, 16, 27);
+        index.m_matcher = cv::makePtr<cv::FlannBasedMatcher>(cv::makePtr<cv::flann::LshIndexParams>(3, keyBits, 1),
                                                              cv::makePtr<cv::flann::SearchParams>(64));
         std::vector<cv::Mat> all;
         for (const auto& m : index.m_markers) all.push_back(m->descriptors);
