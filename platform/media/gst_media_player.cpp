@@ -12,6 +12,7 @@
 
 #include "engine/log.h"
 #include "platform/images/green_screen_key.h"
+#include "platform/media/gst_init.h"
 #include "platform/media/sample_pixels.h"
 
 namespace zeko::platform {
@@ -94,6 +95,10 @@ GstMediaPlayer::~GstMediaPlayer() {
 }
 
 bool GstMediaPlayer::Build() {
+    if (auto started = InitGstreamer(); !started) {
+        Fail(started.error());
+        return false;
+    }
     m_pipeline = gst_element_factory_make("playbin", nullptr);
     m_appsink = gst_element_factory_make("appsink", nullptr);
     m_sizeFilter = gst_element_factory_make("capsfilter", nullptr);

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/media/gst_init.h"
-
 namespace zeko::platform {
 
 Result<std::unique_ptr<GstMediaService>> GstMediaService::Create(GstMediaSettings settings) {
-    if (auto started = InitGstreamer(); !started) return Error{started.error()};
+    // GStreamer starts with the first film or sound (its start, a registry read, costs a cold
+    // start several milliseconds that a visitor who never plays anything need not wait).
     return std::unique_ptr<GstMediaService>(new GstMediaService(std::move(settings)));
 }
 

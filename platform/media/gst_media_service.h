@@ -11,7 +11,8 @@ namespace zeko::platform {
 
 class GstMediaService final : public MediaService {
 public:
-    // Fails when GStreamer cannot start.
+    // GStreamer itself starts with the first film or sound prepared; if it cannot, that player
+    // fails with the reason.
     static Result<std::unique_ptr<GstMediaService>> Create(GstMediaSettings settings);
 
     std::unique_ptr<MediaPlayer> CreatePlayer() override;
