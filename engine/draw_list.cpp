@@ -98,16 +98,17 @@ struct DrawVisitor {
                 Place(cmd, layout, r);
                 Emit(std::move(cmd));
             } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+                // A raw picture without its texture yet (a film before its first frame) draws
+                // nothing: a plain rectangle in its tint would flash white before every film.
+                if (!raw->texture) continue;
                 DrawCommand cmd;
                 cmd.element = &e;
                 cmd.color = raw->color;
                 cmd.color.a *= alpha;
                 cmd.material = raw->material;
-                if (raw->texture) {
-                    cmd.kind = DrawCommand::Kind::Texture;
-                    cmd.texture = raw->texture;
-                    cmd.uv = raw->uvRect;
-                }
+                cmd.kind = DrawCommand::Kind::Texture;
+                cmd.texture = raw->texture;
+                cmd.uv = raw->uvRect;
                 Place(cmd, layout, local);
                 Emit(std::move(cmd));
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {

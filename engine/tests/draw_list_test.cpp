@@ -44,6 +44,19 @@ TEST_F(EngineDrawList, ParentsBeforeChildrenSkippingInactiveAndSwitchedOffCanvas
     EXPECT_TRUE(layer.activeInHierarchy());
 }
 
+// A film's picture before its first frame has no texture: it draws nothing rather than a plain
+// rectangle in its tint; once the frame is there it draws the texture.
+TEST_F(EngineDrawList, ARawPictureDrawsOnlyOnceItHasATexture) {
+    Element& film = Add("Film", nullptr, {0, 0, 100, 100});
+    auto* raw = film.AddComponent<RawImage>();
+    EXPECT_TRUE(BuildDrawList(*scene).empty());
+    raw->texture = Texture::Create(4, 4, "frame");
+    const auto list = BuildDrawList(*scene);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, DrawCommand::Kind::Texture);
+    EXPECT_EQ(list[0].texture, raw->texture);
+}
+
 TEST_F(EngineDrawList, RectanglesAreTopLeftPixels) {
     scene->screen().width = 1080;
     scene->screen().height = 1920;
