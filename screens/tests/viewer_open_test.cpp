@@ -31,6 +31,18 @@ protected:
     }
 };
 
+// The home pager's pages show beside the open menu: a tap there opens the target and closes the
+// menu, which would otherwise stay open over the viewer.
+TEST_F(ViewerOpen, AnOpenMenuClosesWhenATargetOpens) {
+    modal->ChangeStateHamburgerButton();
+    ASSERT_TRUE(modal->HamburgerPanelFlag);
+    modal->OnTargetFoundModalWindow("T1");
+    EXPECT_EQ(modal->TargetNameFound, "T1");
+    EXPECT_FALSE(modal->HamburgerPanelFlag);
+    EXPECT_TRUE(Active("ImageHamburger"));
+    EXPECT_FALSE(Active("ImageHamburgerActive"));
+}
+
 TEST_F(ViewerOpen, NothingHappensWhileTheLatchIsClosed) {
     modal->Search_Target = false;
     E("NavigationPanel").SetActive(true);

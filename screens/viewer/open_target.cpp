@@ -25,6 +25,8 @@ std::vector<const StringRow*> ModalWindow::RowsOfTarget(const std::string& id) c
 void ModalWindow::OnTargetFoundModalWindow(const std::string& id) {
     if (!Search_Target) return;
     Search_Target = false;
+    // A page tapped beside the open menu opens under it otherwise.
+    CloseHamburgerMenu();
     Show(NavigationPanel, false);
     Log("OnTargetFoundModalWindow: " + id);
     // The confirmation of an access word belongs to the one open that follows it.
