@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
+#include "engine/ui_scroll.h"
 #include "media/audio_slider_panel.h"
 #include "media/sound_cache.h"
 #include "screens/modal_window.h"
@@ -162,6 +163,9 @@ Task<> SoundPlayback::PlaySound(std::string source, std::string textPath, int in
         const std::string description = text ? *text : std::string();
         if (objMW->ImgDescOfEachAudio) objMW->ImgDescOfEachAudio->SetActive(!description.empty());
         if (objMW->DescriptionOfEachAudio) objMW->DescriptionOfEachAudio->text = description;
+        // The band behind the text shows with its text only, not as an empty strip over the picture.
+        if (Image* band = objMW->OneAudioDescription ? objMW->OneAudioDescription->element().GetComponent<Image>() : nullptr)
+            band->enabled = !description.empty();
     }
 
     if (SoundPlays() && current_sound == index) {

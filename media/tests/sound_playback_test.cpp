@@ -14,6 +14,7 @@
 #include "engine/scenefile/scene_loader.h"
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
+#include "engine/ui_scroll.h"
 #include "media/audio_slider_panel.h"
 #include "media/media_pump.h"
 #include "media/sound_cache.h"
@@ -35,8 +36,12 @@ elements:
     children:
       - name: AudioListContent
         stretch: true
-  - name: DescriptionOfEachAudio
-    text: {text: ""}
+  - name: OneAudioDescription
+    image: {color: "#FFFFFFE6"}
+    scrollRect: {content: DescriptionOfEachAudio, horizontal: false, enabled: false}
+    children:
+      - name: DescriptionOfEachAudio
+        text: {text: ""}
   - name: ImgDescOfEachAudio
 )";
 
@@ -128,6 +133,7 @@ protected:
         modal->AllAudioPanel = &E("AllAudioPanel");
         modal->DescriptionOfEachAudio = E("DescriptionOfEachAudio").GetComponent<Text>();
         modal->ImgDescOfEachAudio = &E("ImgDescOfEachAudio");
+        modal->OneAudioDescription = E("OneAudioDescription").GetComponent<ScrollRect>();
         E("Systems").AddComponent<MediaPump>(service.get());
         playback = E("Systems").AddComponent<SoundPlayback>(service.get(), &http, cache.path());
         playback->objMW = modal;
@@ -187,6 +193,7 @@ TEST_F(SoundPlaybackTest, DownloadsIntoTheCacheWithProgressThenPlaysToTheEnd) {
     EXPECT_EQ(Picture(0), playback->butt_loadsound_sprite.get());
     EXPECT_EQ(modal->DescriptionOfEachAudio->text, "Station 1: Der Markt");
     EXPECT_TRUE(modal->ImgDescOfEachAudio->activeSelf());
+    EXPECT_TRUE(E("OneAudioDescription").GetComponent<Image>()->enabled);
     std::vector<float> widths;
     ASSERT_TRUE(RunUntil([&] {
         widths.push_back(Row(0)->LoadBarWidth());

@@ -59,6 +59,8 @@ TEST_F(ViewerAudio, TwoSoundsMakeTwoRowsAndGoToThePlayback) {
     EXPECT_EQ(C<Text>("AudioTextDescription").text, "Zwei Stationen der Altstadt.");
     EXPECT_TRUE(Active("DDImgAudioDscPanel"));
     EXPECT_FALSE(Active("ImgDescOfEachAudio"));
+    // No sound chosen: no empty description band over the picture.
+    EXPECT_FALSE(C<Image>("OneAudioDescription").enabled);
     // The white background sits in the list, under the rows.
     EXPECT_EQ(E("AudioListContentWhiteImage").parent(), &E("AudioListContent"));
     EXPECT_TRUE(Active("AudioListContentWhiteImage"));

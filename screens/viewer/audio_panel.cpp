@@ -7,6 +7,7 @@
 #include "engine/ui_controls.h"
 #include "engine/ui_graphics.h"
 #include "engine/ui_layout.h"
+#include "engine/ui_scroll.h"
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
 #include "screens/sound_rows_control.h"
@@ -78,6 +79,8 @@ void ModalWindow::PrepareAudio(int h) {
     sampleButtonSliderAudioARR.assign(n, nullptr);
     if (DescriptionOfEachAudio) DescriptionOfEachAudio->text.clear();
     Show(ImgDescOfEachAudio, false);
+    // No sound chosen yet: no description, and no empty band for it over the picture.
+    if (Image* band = OneAudioDescription ? OneAudioDescription->element().GetComponent<Image>() : nullptr) band->enabled = false;
     j = 0;
 
     // One row's room more than the rows, so the last scrolls clear of the feature bar.
