@@ -1,11 +1,12 @@
 // Plays the demo's films of each display mode (one streamed from the server) and one of its
 // sounds in the app's own scene, and saves what the screen shows while they play:
 //   zeko-media-shots OUT_DIR
-// The viewer's video and audio panels are not built yet, so this does what they will do for the
-// player: it opens the target, shows the panel, hands the film to the video controller and makes
-// sound rows from a stand-in row (the rows' layout belongs to the audio panel).
+// It drives the player directly rather than through the viewer's panels: it opens the target,
+// shows the panel, hands the film to the video controller and makes sound rows from a stand-in
+// row (the rows' layout belongs to the audio panel).
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include "bench/media/media_app.h"
 #include "engine/element.h"
@@ -56,7 +57,13 @@ void Report(MediaPlayer& player, const std::string& name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return Fail("usage: zeko-media-shots OUT_DIR");
+    const std::string_view usage = "usage: zeko-media-shots OUT_DIR";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << usage << "\n";
+        return 0;
+    }
+    // A folder named like an option is a mistyped flag, not where screenshots should go.
+    if (argc != 2 || argv[1][0] == '-') return Fail(std::string(usage));
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     MediaApp app;
