@@ -2,11 +2,8 @@
 // damaged ones are dropped, a second start draws nothing, and a frame never waits beyond its budget.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "common/tests/temp_folder.h"
@@ -27,18 +24,6 @@ struct TempDir {
     testing::TempFolder folder;
     fs::path path() const { return folder.path(); }
 };
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 SurfacePtr Gradient(int w, int h) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -87,7 +72,7 @@ TEST(PictureFiles, ADamagedFileReadsAsMissingAndIsRemoved) {
         RasterFileCache files(temp.path());
         ASSERT_TRUE(files.Write("Picture\x1f" "10x10", *Gradient(10, 10)));
         const fs::path file = files.FileOf("Picture\x1f" "10x10");
-        WriteAll(file, d.apply(ReadAll(file)));
+        testing::PutFile(file, d.apply(testing::FileBytes(file)));
         EXPECT_FALSE(files.Read("Picture\x1f" "10x10")) << d.what;
         EXPECT_FALSE(fs::exists(file)) << d.what;
     }
@@ -95,7 +80,7 @@ TEST(PictureFiles, ADamagedFileReadsAsMissingAndIsRemoved) {
 
 TEST(PictureFiles, AFolderThatCannotBeWrittenKeepsNothingAndSaysSoOnce) {
     TempDir temp;
-    WriteAll(temp.path() / "file", "not a folder");
+    testing::PutFile(temp.path() / "file", "not a folder");
     test::LogCapture log;
     RasterFileCache files(temp.path() / "file" / "pictures");
     EXPECT_FALSE(files.Write("A\x1f" "4x4", *Gradient(4, 4)));
@@ -128,9 +113,9 @@ TEST(PictureFiles, TheSweepDropsStaleTemporariesAndTheLeastRecentlyUsedBeyondThe
     for (const char* key : {"Old", "Middle", "New"}) ASSERT_TRUE(files.Write(key, *Gradient(32, 32)));
     fs::last_write_time(files.FileOf("Old"), now - std::chrono::hours(3));
     fs::last_write_time(files.FileOf("Middle"), now - std::chrono::hours(2));
-    WriteAll(temp.path() / "Killed.raster.1-0.tmp", "half");
+    testing::PutFile(temp.path() / "Killed.raster.1-0.tmp", "half");
     fs::last_write_time(temp.path() / "Killed.raster.1-0.tmp", now - std::chrono::minutes(5));
-    WriteAll(temp.path() / "Writing.raster.2-0.tmp", "being written");
+    testing::PutFile(temp.path() / "Writing.raster.2-0.tmp", "being written");
     const auto one = fs::file_size(files.FileOf("New"));
     files.Sweep(2 * one + 16);
     EXPECT_FALSE(fs::exists(files.FileOf("Old")));
@@ -197,7 +182,7 @@ TEST(BuiltinPictures, AChangedDrawingIsDrawnAnew) {
     TempDir temp;
     fs::create_directories(temp.path() / "sprites");
     const auto square = [&](const char* colour) {
-        WriteAll(temp.path() / "sprites" / "Square.svg",
+        testing::PutFile(temp.path() / "sprites" / "Square.svg",
                  std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill=")") +
                      colour + R"("/></svg>)");
     };

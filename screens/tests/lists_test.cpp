@@ -40,7 +40,7 @@ void ListsTest::AddTargets(int count, StringTable& targets, StringTable& content
         const std::string id = "T" + std::to_string(n);
         PutRoomFile("targets/" + id + ".jpg", "800 600");
         PutRoomFile("targets/" + id + "/PreviewImage/" + id + ".dat", "Text");
-        targets.push_back(viewertest::Target(id, "3001000"));
+        targets.push_back(viewertest::TargetRow(id, "3001000"));
         content.push_back(viewertest::Record(id, "TARGET", {{7, "Ziel " + std::to_string(n)}, {10, "2024-03-07 14:05"}, {11, "Über " + id}}));
     }
 }

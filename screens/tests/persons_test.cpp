@@ -82,7 +82,7 @@ TEST_F(Persons, ElevenPageToTheEleventhAndBack) {
 TEST_F(Persons, BackFromAPersonOpenedUnderALetterReopensThatLetter) {
     PutRoomFile("targets/P1/PreviewImage/P1.dat", "Text");
     modal->ReadyFilesModalWindows = false;
-    Rebuild({viewertest::Target("P1", "3001000")}, {viewertest::Record("P1", "TARGET", {{7, "Klara"}})});
+    Rebuild({viewertest::TargetRow("P1", "3001000")}, {viewertest::Record("P1", "TARGET", {{7, "Klara"}})});
     SetPersons({"Maria", "Klara", "Kurt"});
     modal->OpenPersonTargetPanel("");
     C<Button>("ButtonK").onClick.Invoke();

@@ -14,7 +14,7 @@ public:
     ScanKeypadTest() : keypad(E("ARCamera").AddComponent<ScanKeypad>()) {
         keypad->objMW = modal;
         if (auto bound = keypad->Bind(scene->root()); !bound) ADD_FAILURE() << bound.error();
-        Rebuild({Target("SM01", "3001000")}, {Record("SM01", "TARGET", {{7, "Willkommen"}})});
+        Rebuild({TargetRow("SM01", "3001000")}, {Record("SM01", "TARGET", {{7, "Willkommen"}})});
         modal->CloseContentActivCamera();  // the armed scan view
         Frames(1);
     }

@@ -116,53 +116,21 @@ int ScreenTest::LoggedCount(const std::string& line) const {
 }
 
 StringRow TargetRecord(const std::string& id, const std::string& title, bool home, bool demo, const std::string& picture) {
-    StringRow r(13);
-    r[0] = id;
-    r[2] = picture;
-    r[3] = home ? "1" : "0";
-    r[4] = demo ? "1" : "0";
-    r[6] = "TARGET";
-    r[7] = title;
-    r[10] = "2024-03-07 14:05";
-    r[11] = "Über " + title;
-    return r;
+    return Record(id, "TARGET",
+                  {{2, picture}, {3, home ? "1" : "0"}, {4, demo ? "1" : "0"}, {7, title}, {10, "2024-03-07 14:05"}, {11, "Über " + title}});
 }
 
 StringRow MediaRecord(const std::string& id, const std::string& kind, const std::string& file, const std::string& storage,
                       const std::string& column5, const std::string& column8, const std::string& column9) {
-    StringRow r(13);
-    r[0] = id;
-    r[2] = file;
-    r[4] = storage;
-    r[5] = column5;
-    r[6] = kind;
-    r[8] = column8;
-    r[9] = column9;
-    return r;
+    return Record(id, kind, {{2, file}, {4, storage}, {5, column5}, {8, column8}, {9, column9}});
 }
 
 StringRow ListRecord(const std::string& id, const std::string& kind, const std::string& picture, const std::string& title) {
-    StringRow r(13);
-    r[0] = id;
-    r[2] = picture;
-    r[6] = kind;
-    r[7] = title;
-    return r;
+    return Record(id, kind, {{2, picture}, {7, title}});
 }
 
 StringRow MemberRecord(const std::string& targetId, const std::string& kind, const std::string& listId) {
-    StringRow r(13);
-    r[0] = targetId;
-    r[3] = listId;
-    r[6] = kind;
-    return r;
-}
-
-StringRow TargetRow(const std::string& id, const std::string& flags) {
-    StringRow r(8);
-    r[0] = id;
-    for (std::size_t k = 0; k < 7 && k < flags.size(); ++k) r[k + 1] = std::string(1, flags[k]);
-    return r;
+    return Record(targetId, kind, {{3, listId}});
 }
 
 } // namespace zeko::screentest

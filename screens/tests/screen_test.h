@@ -28,6 +28,7 @@
 #include "screens/modal_window.h"
 #include "screens/person_target_panel.h"
 #include "screens/scan_recogniser.h"
+#include "screens/tests/table_rows.h"
 #include "sync/prepare_target_features.h"
 
 #include "testing/test_scene.h"
@@ -125,7 +126,7 @@ StringRow MediaRecord(const std::string& id, const std::string& kind, const std:
                       const std::string& column5 = "", const std::string& column8 = "", const std::string& column9 = "");
 StringRow ListRecord(const std::string& id, const std::string& kind, const std::string& picture, const std::string& title);
 StringRow MemberRecord(const std::string& targetId, const std::string& kind, const std::string& listId);
-// A row of the target table: id, first panel, video, audio, text, gallery, uploaded preview, uploaded audio picture.
-StringRow TargetRow(const std::string& id, const std::string& flags = "1000000");
+using testrows::Record;
+using testrows::TargetRow;
 
 } // namespace zeko::screentest

@@ -36,7 +36,7 @@ protected:
         PutRoomFile("targets/A/audio/TITLEgasse.txt", "Die Gasse");
         PutRoomFile("targets/A/audio/TITLEturm.txt", "Der Turm");
         PutRoomFile("targets/A/audio/AudioSumDescription.dat", "Zwei Stationen der Altstadt.");
-        Rebuild({Target("A", "2010000")},
+        Rebuild({TargetRow("A", "2010000")},
                 {Record("A", "TARGET", {{7, "Altstadt"}}), Record("A", "AUDIO", {{2, "gasse.mp3"}, {4, "0"}}),
                  Record("A", "AUDIO", {{2, "turm.mp3"}, {4, "2"}})});
         Open("A");
@@ -91,7 +91,7 @@ TEST_F(ViewerAudio, OpeningAgainReplacesTheRowsAndKeepsTheBackground) {
 }
 
 TEST_F(ViewerAudio, NoSoundsShowTheEmptyPanel) {
-    Rebuild({Target("E", "2010000")}, {Record("E", "TARGET", {{7, "Leer"}})});
+    Rebuild({TargetRow("E", "2010000")}, {Record("E", "TARGET", {{7, "Leer"}})});
     Open("E");
     EXPECT_EQ(modal->countAudiObject, 0);
     EXPECT_FLOAT_EQ(E("AudioListContent").rt.sizeDelta.y, 351);

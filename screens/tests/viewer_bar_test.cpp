@@ -24,7 +24,7 @@ class ViewerBar : public ViewerTest, public ::testing::WithParamInterface<BarCas
 
 TEST_P(ViewerBar, PlacesEveryShownButtonInItsSlot) {
     const BarCase& c = GetParam();
-    Rebuild({Target("X", c.flags)}, {Record("X", "TARGET", {{7, "X"}})});
+    Rebuild({TargetRow("X", c.flags)}, {Record("X", "TARGET", {{7, "X"}})});
     Open("X", c.backLabel);
     for (const Slot& s : c.slots) {
         SCOPED_TRACE(s.button);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerTest, FeatureButtonsGetOneHandlerOfTheirPanel) {
-    Rebuild({Target("X", "3011100")}, {Record("X", "TARGET", {{7, "X"}})});
+    Rebuild({TargetRow("X", "3011100")}, {Record("X", "TARGET", {{7, "X"}})});
     Open("X");
     Open("X");
     // The audio button, without entries, carries the empty panel's text and one handler.
@@ -97,7 +97,7 @@ TEST_P(ViewerKebab, StacksTheItemsAndPutsTheFavouriteOnTop) {
     const KebabCase& c = GetParam();
     StringTable content{Record("X", "TARGET", {{7, "X"}})};
     content.insert(content.end(), c.rows.begin(), c.rows.end());
-    Rebuild({Target("X", "3001000")}, content);
+    Rebuild({TargetRow("X", "3001000")}, content);
     Open("X");
     for (const char* item : {"WebButton", "ShopButton", "RouteButton"}) {
         const auto shown = std::find_if(c.items.begin(), c.items.end(), [&](const auto& i) { return std::string(i.first) == item; });
@@ -143,7 +143,7 @@ namespace {
 TEST_F(ViewerTest, RouteItemOpensTheRouteOfTheTarget) {
     sync->ControlDesignApp.Routhe = "1";
     sync->ControlDesignApp.Themen = "1";
-    Rebuild({Target("X", "3001000")}, {Record("X", "TARGET", {{7, "X"}}), Record("R1", "ROUTE", {{7, "Nord"}}),
+    Rebuild({TargetRow("X", "3001000")}, {Record("X", "TARGET", {{7, "X"}}), Record("R1", "ROUTE", {{7, "Nord"}}),
                                        Record("R2", "ROUTE", {{7, "Süd"}}), Record("X", "TARGETSROUTELIST", {{3, "R2"}})});
     Open("X");
     modal->ChangeStateKebabButton();

@@ -30,7 +30,7 @@ TEST_F(ViewerLayout, EachFeaturePanelMeetsTheTopBarAndItsDescriptionPanel) {
             StringTable content{Record("A", "TARGET", {{7, "Altstadt"}})};
             if (*c.kind) content.push_back(Record("A", c.kind, {{2, c.file}, {4, "0"}}));
             modal->ReadyFilesModalWindows = false;  // as a new synchronisation would, so the rebuild runs again
-            Rebuild({Target("A", c.flags)}, content);
+            Rebuild({TargetRow("A", c.flags)}, content);
             Open("A");
             Frames(1);
             ASSERT_TRUE(Active(c.outer));

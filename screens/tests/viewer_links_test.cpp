@@ -77,7 +77,7 @@ TEST_F(ViewerTest, WebViewBarTakesTheDesignColoursWhenSet) {
 }
 
 TEST_F(ViewerTest, KebabLinkAndShopItemsOpenTheirAddresses) {
-    Rebuild({Target("X", "3001000")},
+    Rebuild({TargetRow("X", "3001000")},
             {Record("X", "TARGET", {{7, "X"}}), Record("X", "TARGETLINK", {{2, "https://example.org/web"}}),
              Record("X", "TARGETSHOP", {{2, "https://shop.example.org/x"}})});
     Open("X");

@@ -21,7 +21,7 @@ protected:
         PutTextTarget(*this, "T1", "Willkommen im Museum.");
         PutTextTarget(*this, "T2");
         PutTextTarget(*this, "SECRET", "Nur mit Führung.");
-        Rebuild({Target("T1", "3001000"), Target("T2", "1100000"), Target("SECRET", "3001000")},
+        Rebuild({TargetRow("T1", "3001000"), TargetRow("T2", "1100000"), TargetRow("SECRET", "3001000")},
                 {TargetRecord("T1", "Erstes Exponat"), TargetRecord("T2", "Zweites"), TargetRecord("SECRET", "Schatz"),
                  Record("SECRET", "TARGETSECRETWORD", {{2, " Kornhaus "}, {7, "Nur für Führungen"}})});
     }
@@ -94,7 +94,7 @@ TEST_F(ViewerOpen, AudioAndGalleryFirstPanelsOpenNoTextPanel) {
         SCOPED_TRACE(flags);
         PutTextTarget(*this, "X");
         modal->ReadyFilesModalWindows = false;
-        Rebuild({Target("X", flags)}, {TargetRecord("X", "X")});
+        Rebuild({TargetRow("X", flags)}, {TargetRecord("X", "X")});
         Open("X");
         EXPECT_TRUE(Active("ContentButtonsPanel"));
         EXPECT_EQ(Active("AllPreviewPanel"), framed);

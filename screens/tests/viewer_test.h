@@ -23,6 +23,7 @@
 #include "engine/ui_scroll.h"
 #include "engine/web_view.h"
 #include "screens/modal_window.h"
+#include "screens/tests/table_rows.h"
 #include "testing/size_only_codec.h"
 #include "screens/video_player_control.h"
 #include "sync/prepare_target_features.h"
@@ -130,9 +131,7 @@ private:
     int m_sink = 0;
 };
 
-// Rows of the content control table; unnamed columns are empty.
-StringRow Record(const std::string& id, const std::string& kind, std::initializer_list<std::pair<int, std::string>> columns = {});
-// A row of the target table: id, then the flags of columns 1 to 7 ("3001000": text first, text on).
-StringRow Target(const std::string& id, const std::string& flags);
+using testrows::Record;
+using testrows::TargetRow;
 
 } // namespace zeko::viewertest

@@ -15,7 +15,7 @@ protected:
         StringTable content{Record("D", "TARGET", {{7, "Dokumente"}, {12, "1"}})};
         for (int n = 1; n <= documents; ++n)
             content.push_back(Record("D", "PDF", {{3, "targets/D/PreviewImage/heft " + std::to_string(n) + ".pdf"}, {12, "Heft " + std::to_string(n)}}));
-        Rebuild({Target("D", "3001000")}, content);
+        Rebuild({TargetRow("D", "3001000")}, content);
         Open("D");
     }
     std::vector<float> RowHeights() {
@@ -86,7 +86,7 @@ TEST_F(ViewerText, ReopeningReplacesTheRows) {
 TEST_F(ViewerText, TextButtonShowsTheTextPanelAgain) {
     PutRoomFile("targets/T.jpg", "800 600");
     PutRoomFile("targets/T/PreviewImage/T.dat", "Text.");
-    Rebuild({Target("T", "1101000")}, {Record("T", "TARGET", {{7, "T"}})});
+    Rebuild({TargetRow("T", "1101000")}, {Record("T", "TARGET", {{7, "T"}})});
     Open("T");
     EXPECT_FALSE(Active("TextPanel"));
     Tap("Textbutton");
@@ -100,7 +100,7 @@ TEST_F(ViewerText, TextButtonShowsTheTextPanelAgain) {
 TEST_F(ViewerText, PortraitPictureTakesItsBottomEdgeAndTheTextFollows) {
     PutRoomFile("targets/P.jpg", "600 800");
     PutRoomFile("targets/P/PreviewImage/P.dat", "Hochformat.");
-    Rebuild({Target("P", "3001000")}, {Record("P", "TARGET", {{7, "P"}})});
+    Rebuild({TargetRow("P", "3001000")}, {Record("P", "TARGET", {{7, "P"}})});
     Open("P");
     EXPECT_FLOAT_EQ(E("AllPreviewPanel").rt.offsetMin().y, 1300);
     EXPECT_FLOAT_EQ(E("TextPanel").rt.offsetMax().y, -(E("AllPreviewPanel").rect().height + 200));

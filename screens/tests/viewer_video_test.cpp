@@ -38,7 +38,7 @@ protected:
             content.push_back(Record("V", "VIDEOTEXT", {{2, n + ".txt"}, {4, "0"}}));
             content.push_back(Record("V", "VIDEOTITLE", {{2, "TITLE" + n + ".txt"}, {4, "0"}}));
         }
-        Rebuild({Target("V", "1101000")}, content);
+        Rebuild({TargetRow("V", "1101000")}, content);
         Open("V");
     }
     Element& Row(int k) { return *modal->sampleButtonVideoARR.at(k)->element().GetChild(0); }
@@ -112,7 +112,7 @@ TEST_F(ViewerVideo, ChoosingARowTintsItAloneAndLaysOutByDisplayMode) {
 }
 
 TEST_F(ViewerVideo, AnOutsideAddressShowsItsPanelWithoutPlaying) {
-    Rebuild({Target("W", "1100000")},
+    Rebuild({TargetRow("W", "1100000")},
             {Record("W", "TARGET", {{7, "Extern"}}), Record("W", "VIDEO", {{2, "x.mp4"}, {4, "1"}, {5, "https://video.example/x"}, {8, "0"}})});
     Open("W");
     ASSERT_EQ(modal->countVideoObject, 1);
@@ -123,7 +123,7 @@ TEST_F(ViewerVideo, AnOutsideAddressShowsItsPanelWithoutPlaying) {
 }
 
 TEST_F(ViewerVideo, AFilmFromTheServerIsStreamedAndPlays) {
-    Rebuild({Target("S", "1100000")},
+    Rebuild({TargetRow("S", "1100000")},
             {Record("S", "TARGET", {{7, "Gruendung"}}), Record("S", "VIDEO", {{2, "gruendung.mp4"}, {4, "2"}, {8, "0"}})});
     Open("S");
     ASSERT_EQ(modal->countVideoObject, 1);
@@ -135,7 +135,7 @@ TEST_F(ViewerVideo, AFilmFromTheServerIsStreamedAndPlays) {
 }
 
 TEST_F(ViewerVideo, NoVideosShowTheEmptyPanel) {
-    Rebuild({Target("E", "1100000")}, {Record("E", "TARGET", {{7, "Leer"}})});
+    Rebuild({TargetRow("E", "1100000")}, {Record("E", "TARGET", {{7, "Leer"}})});
     Open("E");
     EXPECT_EQ(modal->countVideoObject, 0);
     EXPECT_EQ(E("VideoListContent").ChildCount(), 0);

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <sstream>
 
-#include <cstdlib>
-#include <functional>
+#include "common/tests/temp_folder.h"
 #include "engine/scene.h"
 #include "engine/scenefile/scene_cache.h"
 #include "engine/scenefile/scene_loader.h"
@@ -30,36 +29,7 @@ public:
     bool Has(std::string_view) const override { return true; }
 };
 
-// A fresh folder, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zeko-scene-cache-XXXXXX").string();
-        m_path = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 fs::path AssetsScenes() { return fs::path(ZEKO_TEST_SOURCE_DIR) / "assets" / "scene"; }
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 void Describe(const Node& n, std::string& out) {
     out += std::to_string(int(n.IsDefined() ? (n.IsNull() ? 0 : n.IsScalar() ? 1 : n.IsSequence() ? 2 : 3) : -1)) + "@" +
@@ -114,7 +84,7 @@ TEST(SceneFileCache, TheParsedFormOfEverySceneFileReadsBackAsTheSameTree) {
     for (const auto& entry : fs::recursive_directory_iterator(AssetsScenes())) {
         if (entry.path().extension() != ".yaml") continue;
         ++files;
-        auto parsed = scenefile::ParseYaml(ReadAll(entry.path()));
+        auto parsed = scenefile::ParseYaml(testing::FileBytes(entry.path()));
         ASSERT_TRUE(parsed.tree) << entry.path() << ": " << parsed.error;
         auto back = scenefile::NodeTree::Read(parsed.tree->Write());
         ASSERT_TRUE(back) << entry.path();
@@ -127,8 +97,8 @@ TEST(SceneFileCache, TheParsedFormOfEverySceneFileReadsBackAsTheSameTree) {
 }
 
 TEST(SceneFileCache, TheAppsSceneLoadsTheSameFromTheCacheAsFromTheFiles) {
-    TempDir temp;
-    const fs::path cache = temp.path() / "scenes";
+    testing::TempFolder temp;
+    const fs::path cache = fs::path(temp.path()) / "scenes";
     const std::string parsed = LoadAndDescribe(AssetsScenes() / "main.yaml", fs::path());
     ASSERT_EQ(parsed.rfind("error", 0), std::string::npos) << parsed;
     EXPECT_EQ(LoadAndDescribe(AssetsScenes() / "main.yaml", cache), parsed) << "the first load writes the forms";
@@ -137,11 +107,11 @@ TEST(SceneFileCache, TheAppsSceneLoadsTheSameFromTheCacheAsFromTheFiles) {
 }
 
 struct SceneFiles {
-    TempDir temp;
-    fs::path main = temp.path() / "main.yaml";
-    fs::path cache = temp.path() / "cache";
-    SceneFiles() { WriteAll(main, "elements:\n  - include: part.yaml\n"); }
-    void Part(const std::string& name) { WriteAll(temp.path() / "part.yaml", "elements:\n  - name: " + name + "\n"); }
+    testing::TempFolder temp;
+    fs::path main = fs::path(temp.path()) / "main.yaml";
+    fs::path cache = fs::path(temp.path()) / "cache";
+    SceneFiles() { testing::PutFile(main, "elements:\n  - include: part.yaml\n"); }
+    void Part(const std::string& name) { testing::PutFile(fs::path(temp.path()) / "part.yaml", "elements:\n  - name: " + name + "\n"); }
     fs::path PartForm(const std::string& name) {
         return scenefile::CacheFileOf("elements:\n  - name: " + name + "\n", cache);
     }
@@ -153,7 +123,7 @@ TEST(SceneFileCache, ALoadReadsTheKeptFormInsteadOfParsing) {
     ASSERT_NE(LoadAndDescribe(f.main, f.cache).find("Parsed+"), std::string::npos);
     // A well-formed cache file for the part's text that holds another tree is what the load uses.
     auto other = scenefile::ParseYaml("elements:\n  - name: FromTheCache\n");
-    WriteAll(f.PartForm("Parsed"), scenefile::EncodeCacheFile("elements:\n  - name: Parsed\n", *other.tree));
+    testing::PutFile(f.PartForm("Parsed"), scenefile::EncodeCacheFile("elements:\n  - name: Parsed\n", *other.tree));
     EXPECT_NE(LoadAndDescribe(f.main, f.cache).find("FromTheCache+"), std::string::npos);
 }
 
@@ -189,10 +159,10 @@ TEST(SceneFileCache, ADamagedCacheFileIsParsedAgainAndRewritten) {
         SceneFiles f;
         f.Part("Kept");
         const std::string good = LoadAndDescribe(f.main, f.cache);
-        const std::string intact = ReadAll(f.PartForm("Kept"));
-        WriteAll(f.PartForm("Kept"), d.apply(intact));
+        const std::string intact = testing::FileBytes(f.PartForm("Kept"));
+        testing::PutFile(f.PartForm("Kept"), d.apply(intact));
         EXPECT_EQ(LoadAndDescribe(f.main, f.cache), good) << d.what;
-        EXPECT_EQ(ReadAll(f.PartForm("Kept")), intact) << d.what << ": the form is written again";
+        EXPECT_EQ(testing::FileBytes(f.PartForm("Kept")), intact) << d.what << ": the form is written again";
     }
 }
 
@@ -202,7 +172,7 @@ TEST(SceneFileCache, AKillWhileWritingLeavesNothingThatIsRead) {
     LoadAndDescribe(f.main, f.cache);
     // What a writer killed half-way leaves: a temporary file, never a cache file's own name.
     const fs::path left = f.PartForm("Whole").string() + ".123-0.tmp";
-    WriteAll(left, ReadAll(f.PartForm("Whole")).substr(0, 20));
+    testing::PutFile(left, testing::FileBytes(f.PartForm("Whole")).substr(0, 20));
     fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     EXPECT_NE(LoadAndDescribe(f.main, f.cache).find("Whole+"), std::string::npos);
     EXPECT_FALSE(fs::exists(left));
@@ -211,15 +181,15 @@ TEST(SceneFileCache, AKillWhileWritingLeavesNothingThatIsRead) {
 TEST(SceneFileCache, AnUnwritableCacheFolderStillLoads) {
     SceneFiles f;
     f.Part("Here");
-    WriteAll(f.temp.path() / "file", "not a folder");
-    const fs::path cache = f.temp.path() / "file" / "cache";
+    testing::PutFile(fs::path(f.temp.path()) / "file", "not a folder");
+    const fs::path cache = fs::path(f.temp.path()) / "file" / "cache";
     EXPECT_NE(LoadAndDescribe(f.main, cache).find("Here+"), std::string::npos);
     EXPECT_NE(LoadAndDescribe(f.main, cache).find("Here+"), std::string::npos);
 }
 
 TEST(SceneFileCache, InvalidYamlIsReportedAndNotKept) {
     SceneFiles f;
-    WriteAll(f.temp.path() / "part.yaml", "elements:\n  - name: [\n");
+    testing::PutFile(fs::path(f.temp.path()) / "part.yaml", "elements:\n  - name: [\n");
     EXPECT_NE(LoadAndDescribe(f.main, f.cache).find("part.yaml:3: not valid YAML"), std::string::npos);
     EXPECT_FALSE(fs::exists(f.cache) && !fs::is_empty(f.cache) &&
                  fs::exists(scenefile::CacheFileOf("elements:\n  - name: [\n", f.cache)));
@@ -229,14 +199,14 @@ TEST(SceneFileCache, InvalidYamlIsReportedAndNotKept) {
 // the build did not see.
 TEST(SceneFileCache, TheBuildsFormsAreReadFirstAndAChangedFileStillGetsItsOwn) {
     SceneFiles f;
-    const fs::path built = f.temp.path() / "built";
+    const fs::path built = fs::path(f.temp.path()) / "built";
     const std::string partText = "elements:\n  - name: Built\n";
     f.Part("Built");
-    ASSERT_TRUE(scenefile::WriteBuiltForm(ReadAll(f.main), built).ok());
+    ASSERT_TRUE(scenefile::WriteBuiltForm(testing::FileBytes(f.main), built).ok());
     // A form for the part's text that holds another tree shows that the build's form is what is read.
     auto other = scenefile::ParseYaml("elements:\n  - name: FromTheBuild\n");
     fs::create_directories(built);
-    WriteAll(scenefile::CacheFileOf(partText, built), scenefile::EncodeCacheFile(partText, *other.tree));
+    testing::PutFile(scenefile::CacheFileOf(partText, built), scenefile::EncodeCacheFile(partText, *other.tree));
     const scenefile::ParsedForms forms{built, f.cache};
     EXPECT_NE(LoadAndDescribe(f.main, forms).find("FromTheBuild+"), std::string::npos);
     EXPECT_FALSE(fs::exists(f.cache) && !fs::is_empty(f.cache)) << "nothing parsed, nothing kept";
@@ -250,9 +220,9 @@ TEST(SceneFileCache, TheBuildsFormsAreReadFirstAndAChangedFileStillGetsItsOwn) {
     // A damaged form of the build's is passed over and left for the build to replace.
     f.Part("Built");
     const fs::path builtForm = scenefile::CacheFileOf(partText, built);
-    WriteAll(builtForm, "damaged");
+    testing::PutFile(builtForm, "damaged");
     EXPECT_NE(LoadAndDescribe(f.main, forms).find("Built+"), std::string::npos);
-    EXPECT_EQ(ReadAll(builtForm), "damaged");
+    EXPECT_EQ(testing::FileBytes(builtForm), "damaged");
 }
 
 TEST(SceneFileCache, TheBuildHasTheFormOfEverySceneFile) {
@@ -260,7 +230,7 @@ TEST(SceneFileCache, TheBuildHasTheFormOfEverySceneFile) {
     for (const auto& entry : fs::recursive_directory_iterator(AssetsScenes())) {
         if (entry.path().extension() != ".yaml") continue;
         ++files;
-        EXPECT_TRUE(fs::exists(scenefile::CacheFileOf(ReadAll(entry.path()), ZEKO_TEST_SCENE_FORMS_DIR))) << entry.path();
+        EXPECT_TRUE(fs::exists(scenefile::CacheFileOf(testing::FileBytes(entry.path()), ZEKO_TEST_SCENE_FORMS_DIR))) << entry.path();
     }
     EXPECT_GT(files, 10);
 }
