@@ -52,6 +52,13 @@ inline void SetHeight(Element* e, float height) {
     if (e) e->rt.sizeDelta.y = height;
 }
 inline float Height(const Element* e) { return e ? e->rect().height : 0; }
+// The lower and upper edge of an element's rectangle (its offsets' y), the x offsets kept.
+inline void SetBottomEdge(Element* e, float y) {
+    if (e) e->rt.SetOffsetMin({e->rt.offsetMin().x, y});
+}
+inline void SetTopEdge(Element* e, float y) {
+    if (e) e->rt.SetOffsetMax({e->rt.offsetMax().x, y});
+}
 
 // Destroyed at the end of the frame, last child first.
 inline void DestroyChildrenOf(Element* container) {

@@ -1,6 +1,5 @@
 // The audio feature: the picture, the summary and one row per sound (play button, title, slider,
 // loading bar, time label); the rows go to the sound playback, which plays them. The empty panel.
-#include "common/local_files.h"
 #include "engine/element.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -11,6 +10,7 @@
 #include "screens/modal_window.h"
 #include "screens/screen_helpers.h"
 #include "screens/sound_rows_control.h"
+#include "screens/viewer/viewer_texts.h"
 
 namespace zeko {
 
@@ -22,16 +22,6 @@ constexpr float kAudioRowPitch = 348;
 constexpr float kAudioRowX = -717;
 constexpr const char* kSoundsSoon = "Die Audioinhalte erscheinen demnächst.";
 
-std::string TextOfFile(const std::string& path) {
-    if (path.empty() || !FileExists(path)) return {};
-    auto text = ReadText(path);
-    if (!text) {
-        LogError(text.error());
-        return {};
-    }
-    return std::move(*text);
-}
-
 // The title file lies beside the sound: "TITLE" before the file name, ".txt" for ".mp3".
 std::string TitlePath(const std::string& textPath) {
     const std::size_t slash = textPath.find_last_of('/');
@@ -41,12 +31,6 @@ std::string TitlePath(const std::string& textPath) {
     return path;
 }
 
-void SetBottomEdge(Element* e, float value) {
-    if (e) e->rt.SetOffsetMin({e->rt.offsetMin().x, value});
-}
-void SetTopEdge(Element* e, float value) {
-    if (e) e->rt.SetOffsetMax({e->rt.offsetMax().x, value});
-}
 
 }  // namespace
 
@@ -66,7 +50,7 @@ void ModalWindow::PrepareAudio(int h) {
     countAudiObject = n;
     SetHeight(AudioListContent, tmpYAudioListContent);
 
-    const std::string summary = TextOfFile(h < int(WWWAudioSumDescriptionText.size()) ? WWWAudioSumDescriptionText[h] : "");
+    const std::string summary = ReadViewerText(h < int(WWWAudioSumDescriptionText.size()) ? WWWAudioSumDescriptionText[h] : "");
     Show(DDImgAudioDscPanel, !summary.empty());
     if (AudioTextDescription) AudioTextDescription->text = summary;
 
@@ -115,7 +99,7 @@ void ModalWindow::PrepareAudio(int h) {
                 if (objSound) objSound->PressRow(k, source, textPath);
             });
         if (Element* title = row->Find("AudioText"))
-            if (Text* text = title->GetComponent<Text>()) text->text = TextOfFile(TitlePath(textPath));
+            if (Text* text = title->GetComponent<Text>()) text->text = ReadViewerText(TitlePath(textPath));
         y -= kAudioRowPitch;
     }
     if (objSound) objSound->TakeRows(sampleButtonSliderAudioARR);

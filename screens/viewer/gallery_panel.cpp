@@ -22,13 +22,6 @@ namespace {
 
 constexpr const char* kGalleryEmpty = "Die Galerieinhalte erscheinen demnächst.";
 
-void SetBottomEdge(Element* e, float value) {
-    if (e) e->rt.SetOffsetMin({e->rt.offsetMin().x, value});
-}
-void SetTopEdge(Element* e, float value) {
-    if (e) e->rt.SetOffsetMax({e->rt.offsetMax().x, value});
-}
-
 }  // namespace
 
 // The gallery's row of the panels' height fitting: the picture area above its title strip, the

@@ -14,13 +14,7 @@ using namespace screens;
 
 namespace {
 
-void SetBottomEdge(Element* e, float y) {
-    if (e) e->rt.SetOffsetMin({e->rt.offsetMin().x, y});
-}
 float BottomEdge(const Element* e) { return e ? e->rt.offsetMin().y : 0; }
-void SetTopEdge(Element* e, float y) {
-    if (e) e->rt.SetOffsetMax({e->rt.offsetMax().x, y});
-}
 
 struct FitPanels {
     Element* outer;

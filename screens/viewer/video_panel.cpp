@@ -19,6 +19,7 @@
 #include "screens/screen_helpers.h"
 #include "screens/video_player_control.h"
 #include "screens/viewer/video_row.h"
+#include "screens/viewer/viewer_texts.h"
 #include "sync/prepare_target_features.h"
 
 namespace zeko {
@@ -31,23 +32,6 @@ constexpr float kVideoRowPitch = 345;
 constexpr float kVideoRowX = -720;
 constexpr const char* kVideosSoon = "Die Videoinhalte erscheinen demnächst.";
 const Color kRowChosen{0.7882353f, 0.7882353f, 0.7882353f, 1};
-
-void SetBottomEdge(Element* e, float value) {
-    if (e) e->rt.SetOffsetMin({e->rt.offsetMin().x, value});
-}
-void SetTopEdge(Element* e, float value) {
-    if (e) e->rt.SetOffsetMax({e->rt.offsetMax().x, value});
-}
-
-std::string TextOfFile(const std::string& path) {
-    if (path.empty() || !FileExists(path)) return {};
-    auto text = ReadText(path);
-    if (!text) {
-        LogError(text.error());
-        return {};
-    }
-    return std::move(*text);
-}
 
 int KindFlag(const std::string& kind) {
     if (kind == "2") return 2;
@@ -120,7 +104,7 @@ void ModalWindow::PrepareVideo(int h) {
         Log("WWWVideoText isv: " + descriptionPath);
         const bool described = !descriptionPath.empty() && FileExists(descriptionPath);
         Show(DDownImageDescEachVid, described);
-        if (described && k < int(introTextOfIchVideo.size())) introTextOfIchVideo[k] = TextOfFile(descriptionPath);
+        if (described && k < int(introTextOfIchVideo.size())) introTextOfIchVideo[k] = ReadViewerText(descriptionPath);
 
         Element* element = scene().Instantiate(*rowTemplate, VideoListContent);
         // Named by their place in the list, as the other lists' rows, so a script can reach each.
@@ -145,7 +129,7 @@ void ModalWindow::PrepareVideo(int h) {
 
         const StringPair title = entry(WWWVideoTextTITLE, k);
         if ((title[1] == "0" || title[1] == "2" || title[1] == "1") && row->VideoThumbnailTitle)
-            row->VideoThumbnailTitle->text = TextOfFile(title[0]);
+            row->VideoThumbnailTitle->text = ReadViewerText(title[0]);
 
         auto open = [this, k, location, kind, mode] { showVideoPanel(k, location, kind, false, mode); };
         if (row->VideoThumbnailButtonImage) row->VideoThumbnailButtonImage->onClick.AddListener(open);
